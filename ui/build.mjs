@@ -1,0 +1,54 @@
+// Bundles the page into one self-contained HTML document:
+// the skeleton (ui/index.html) with the style sheet and the script inlined.
+//   node ui/build.mjs [--out FILE]      (default: build/ui/index.html)
+import * as esbuild from 'esbuild';
+import { readFile, writeFile, mkdir } from 'node:fs/promises';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const uiDir = dirname(fileURLToPath(import.meta.url));
+const args = process.argv.slice(2);
+const outIdx = args.indexOf('--out');
+const outFile = resolve(outIdx >= 0 ? args[outIdx + 1] : join(uiDir, '..', 'build', 'ui', 'index.html'));
+
+export async function buildDocument() {
+  const common = {
+    bundle: true,
+    write: false,
+    minify: true,
+    legalComments: 'none',
+    logLevel: 'warning',
+    loader: { '.woff2': 'dataurl', '.woff': 'dataurl', '.svg': 'text', '.json': 'json' },
+  };
+  const js = await esbuild.build({
+    ...common,
+    entryPoints: [join(uiDir, 'src', 'main.js')],
+    format: 'iife',
+    target: ['chrome100', 'safari15'],
+    charset: 'utf8',
+  });
+  const css = await esbuild.build({
+    ...common,
+    entryPoints: [join(uiDir, 'styles', 'index.css')],
+    charset: 'utf8',
+  });
+  const script = js.outputFiles[0].text;
+  const style = css.outputFiles[0].text;
+  if (/<\/script/i.test(script)) throw new Error('bundled script contains a closing script tag');
+  if (/<\/style/i.test(style)) throw new Error('bundled style sheet contains a closing style tag');
+  const skeleton = await readFile(join(uiDir, 'index.html'), 'utf8');
+  for (const marker of ['<!-- @styles -->', '<!-- @script -->']) {
+    if (!skeleton.includes(marker)) throw new Error(`ui/index.html lacks the marker ${marker}`);
+  }
+  // Replacement functions, so "$&" and friends inside the bundle stay literal.
+  return skeleton
+    .replace('<!-- @styles -->', () => `<style>${style}</style>`)
+    .replace('<!-- @script -->', () => `<script>${script}</script>`);
+}
+
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const html = await buildDocument();
+  await mkdir(dirname(outFile), { recursive: true });
+  await writeFile(outFile, html);
+  console.log(`ui: wrote ${outFile} (${(Buffer.byteLength(html) / 1024).toFixed(1)} KiB)`);
+}
