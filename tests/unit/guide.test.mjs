@@ -1,0 +1,230 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  HOME_CONTENT, GUIDE_PLAN, EN_GUIDE_PLAN, FR_GUIDE_PLAN, GUIDE_INTRO, GUIDE_TIPS, multilangWordTotal,
+} from '../../ui/src/content/guide.js';
+
+const LANGS = ['ja', 'en', 'fr'];
+const PLANS = { ja: GUIDE_PLAN, en: EN_GUIDE_PLAN, fr: FR_GUIDE_PLAN };
+const DAY_LABELS = ['روز ۱', 'روز ۲', 'روز ۳', 'روز ۴', 'روز ۵', 'روز ۶', 'روز ۷', 'روز ۸ به بعد'];
+
+// Labels of the tab bar per learning language, and the English category titles
+// of each vocabulary catalogue: the only names a task line may put in «…».
+const TAB_LABELS = {
+  ja: ['خانه', 'راهنما', 'یادگیری', 'تمرین', 'درسها', 'صوت'],
+  en: ['Home', 'Guide', 'Learn', 'Practice', 'Lessons', 'Audio'],
+  fr: ['Accueil', 'Guide', 'Apprendre', 'Pratique', 'Leçons', 'Audio'],
+};
+const JA_CATEGORY_TITLES = ['Numbers (1-10)', 'Animals', 'Food & Drink', 'Colors', 'Family',
+  'Greetings & Phrases', 'Days & Time', 'Everyday Objects', 'Body Parts', 'Weather', 'Common Verbs',
+  'Adjectives', 'School & Study', 'Nature', 'Transportation', 'Clothing', 'Daily Activities',
+  'Question Words', 'Common Adverbs', 'Shopping', 'Restaurant', 'House & Rooms', 'Jobs & Professions'];
+const LATIN_CATEGORY_TITLES = ['Numbers (1-20)', 'Colors', 'Animals', 'Food & Drink', 'Family', 'Greetings',
+  'Time & Days', 'Body Parts', 'Weather', 'Clothing', 'House & Home', 'School & Education',
+  'Jobs & Professions', 'Transportation', 'Nature', 'Sports', 'Music', 'Technology', 'Shopping',
+  'Restaurant', 'Travel', 'Health', 'Emotions', 'Common Verbs', 'Adjectives', 'Adverbs', 'Question Words',
+  'Common Phrases', 'Directions', 'Money & Finance', 'Hobbies', 'Tools', 'Art', 'Everyday Objects',
+  'Daily Routine'];
+const NAMEABLE = {
+  ja: new Set([...TAB_LABELS.ja, ...JA_CATEGORY_TITLES]),
+  en: new Set([...TAB_LABELS.en, ...LATIN_CATEGORY_TITLES]),
+  fr: new Set([...TAB_LABELS.fr, ...LATIN_CATEGORY_TITLES]),
+};
+
+const PERSIAN_LETTER = /[\u0621-\u063A\u0641-\u064A\u067E\u0686\u0698\u06A9\u06AF\u06CC]/;
+const LATIN_LETTER = /[A-Za-z\u00C0-\u024F]/;
+const ARABIC_SCRIPT = /[\u0600-\u06FF\uFB50-\uFDFF\uFE70-\uFEFF]/;
+const count = (s, re) => (s.match(re) || []).length;
+
+// A learner-facing Persian text: written mostly in Persian letters, with Persian
+// (not Arabic) yeh and kaf and Persian digits; ASCII digits may only appear inside
+// a quoted category title such as «Numbers (1-20)».
+function assertPersian(text, where) {
+  assert.equal(typeof text, 'string', where);
+  const plain = text.replace(/<[^>]*>/g, '');
+  const words = plain.split(/[\s\u200c:;,.،؛!?؟()«»·—/+]+/).filter(Boolean);
+  const persianWords = words.filter((w) => PERSIAN_LETTER.test(w)).length;
+  const latinWords = words.filter((w) => !PERSIAN_LETTER.test(w) && LATIN_LETTER.test(w)).length;
+  assert.ok(persianWords > 0 && persianWords >= latinWords, `${where}: not mostly Persian: ${text}`);
+  assert.doesNotMatch(plain, /[\u064A\u0643]/, `${where}: Arabic yeh or kaf: ${text}`);
+  assert.doesNotMatch(plain, /[\u0660-\u0669]/, `${where}: Arabic-Indic digits: ${text}`);
+  assert.doesNotMatch(plain.replace(/«[^»]*»/g, ''), /[0-9]/, `${where}: Latin digits: ${text}`);
+}
+function assertEnglish(text, where) {
+  assert.equal(typeof text, 'string', where);
+  assert.match(text, /[A-Za-z]/, `${where}: no Latin letters: ${text}`);
+  assert.doesNotMatch(text, ARABIC_SCRIPT, `${where}: Arabic script in an English field: ${text}`);
+}
+
+test('every plan has eight days with complete fields and the day labels 1 to 7, then "8 onward"', () => {
+  for (const lang of LANGS) {
+    const plan = PLANS[lang];
+    assert.equal(plan.length, 8, lang);
+    plan.forEach((d, i) => {
+      assert.equal(d.day, DAY_LABELS[i], `${lang} day ${i + 1}`);
+      for (const f of ['title_fa', 'title_en', 'chars', 'goal_fa', 'goal_en']) {
+        assert.ok(typeof d[f] === 'string' && d[f].trim() !== '', `${lang} day ${i + 1} ${f}`);
+      }
+      assert.ok(Array.isArray(d.tasks) && d.tasks.every((t) => typeof t === 'string' && t.trim() !== ''));
+    });
+  }
+  assert.deepEqual(GUIDE_PLAN.map((d) => d.tasks.length), [4, 4, 4, 4, 3, 3, 4, 4]);
+  for (const plan of [EN_GUIDE_PLAN, FR_GUIDE_PLAN]) assert.ok(plan.every((d) => d.tasks.length === 4));
+});
+
+test('plan titles and sample characters per day', () => {
+  assert.deepEqual(GUIDE_PLAN.map((d) => [d.title_en, d.chars]), [
+    ['Hiragana Vowels', 'あ い う え お'],
+    ['K-column', 'か き く け こ'],
+    ['S-column', 'さ し す せ そ'],
+    ['T & N columns', 'たちつてと なにぬねの'],
+    ['H & M columns', 'はひふへほ まみむめも'],
+    ['Y & R columns', 'やゆよ らりるれろ'],
+    ['W, final N & review', 'わ を ん'],
+    ['Start Katakana', 'ア イ ウ エ オ ...'],
+  ]);
+  const titles = ['Alphabet & Sounds', 'Common Words', 'Numbers 1–100', 'Basic Verbs', 'Adjectives & Colors',
+    'Family & People', 'Simple Sentences & Review', 'Expand Vocabulary'];
+  assert.deepEqual(EN_GUIDE_PLAN.map((d) => d.title_en), titles);
+  assert.deepEqual(FR_GUIDE_PLAN.map((d) => d.title_en), titles);
+  assert.deepEqual(FR_GUIDE_PLAN.map((d) => d.title_fa), EN_GUIDE_PLAN.map((d) => d.title_fa));
+  assert.deepEqual(EN_GUIDE_PLAN.map((d) => d.chars), ['A B C ... Z', 'hello · please · thanks',
+    'one · ten · hundred', 'be · go · eat · have', 'big · small · red · blue', 'father · mother · friend',
+    'I am · You are · Is ...?', 'food · travel · weather ...']);
+  assert.deepEqual(FR_GUIDE_PLAN.map((d) => d.chars), ['A B C ... Z', 'bonjour · merci · oui',
+    'un · dix · cent', 'être · aller · manger', 'grand · petit · rouge', 'père · mère · ami',
+    'Je suis · Tu es · Est-ce ...?', 'nourriture · voyage · météo']);
+  // The guide's call to action announces day 1 by these Persian titles.
+  assert.equal(EN_GUIDE_PLAN[0].title_fa, 'الفبا و تلفظ');
+  assert.equal(GUIDE_PLAN[0].title_fa, 'مصوتهای هیراگانا');
+});
+
+test('the first Japanese day, word for word', () => {
+  assert.deepEqual({ ...GUIDE_PLAN[0], tasks: [...GUIDE_PLAN[0].tasks] }, {
+    day: 'روز ۱',
+    title_fa: 'مصوتهای هیراگانا',
+    title_en: 'Hiragana Vowels',
+    chars: 'あ い う え お',
+    goal_fa: '۵ مصوت اصلی را بشناس و تلفظ کن',
+    goal_en: 'Recognize and pronounce the 5 vowels',
+    tasks: [
+      'به تب «یادگیری» برو و あ い う え お را یکییکی انتخاب کن',
+      'انیمیشن نوشتن هر کاراکتر را ببین و ترتیب خطوط را یاد بگیر',
+      'به تلفظ گوش بده (دکمه پخش) و با صدای بلند تکرار کن',
+      'به تب «تمرین» برو و هر کاراکتر را خودت روی بوم بکش',
+    ],
+  });
+});
+
+test('task lines and tips name only tabs of that language\'s tab bar or its vocabulary categories', () => {
+  for (const lang of LANGS) {
+    const lines = [...PLANS[lang].flatMap((d) => d.tasks), ...GUIDE_TIPS[lang]];
+    for (const line of lines) {
+      for (const [, name] of line.matchAll(/«([^»]*)»/g)) {
+        assert.ok(NAMEABLE[lang].has(name), `${lang}: «${name}» in "${line}"`);
+      }
+      assert.equal(count(line, /«/g), count(line, /»/g), `${lang}: unbalanced guillemets in "${line}"`);
+    }
+  }
+});
+
+test('home records: the short fields of each language', () => {
+  const expect = {
+    ja: ['トヴァリ', 'Kana Tovari · کانا توواری', 'ひらがな・カタカナ', 'Learn Hiragana & Katakana from Zero',
+      'هیراگانا و کاتاکانا را از صفر یاد بگیر', ['شروع هیراگانا', 'home-start-hira', 'sparkles'],
+      ['شروع کاتاکانا', 'home-start-kata', 'sparkles'], 'کاراکتر یاد گرفتهشده', 'دربارهی سه سیستم نوشتاری ژاپنی',
+      'راهنمای قدمبهقدم و برنامهی روزانه را ببین — ۸ روز تا تسلط هیراگانا'],
+    en: ['学', 'زبان ولمورا · Learn English', 'English', 'Learn English from Zero', 'انگلیسی را از صفر یاد بگیر',
+      ['شروع یادگیری', 'home-start-learn', 'book'], ['شروع درسها', 'home-start-lessons', 'openBook'],
+      'کلمه یاد گرفتهشده', 'دربارهی زبان انگلیسی',
+      'راهنمای قدمبهقدم و برنامهی روزانه را ببین — ۸ روز تا تسلط انگلیسی'],
+    fr: ['学', 'زبان ولمورا · Apprendre le Français', 'Français', 'Learn French from Zero',
+      'فرانسوی را از صفر یاد بگیر', ['شروع یادگیری', 'home-start-learn', 'book'],
+      ['شروع درسها', 'home-start-lessons', 'openBook'], 'کلمه یاد گرفتهشده', 'دربارهی زبان فرانسوی',
+      'راهنمای قدمبهقدم و برنامهی روزانه را ببین — ۸ روز تا تسلط فرانسوی'],
+  };
+  const btn = (b) => [b.fa, b.id, b.icon];
+  for (const lang of LANGS) {
+    const h = HOME_CONTENT[lang];
+    assert.deepEqual([h.heroTitle, h.heroTitleEn, h.heroTitleFa, btn(h.primaryBtn), btn(h.secondaryBtn),
+      h.progressLabel, h.aboutTitle, h.guideBannerSub], expect[lang].slice(2), lang);
+    assert.equal(h.heroBadge, `<span class="jp">${expect[lang][0]}</span> ${expect[lang][1]}`, lang);
+  }
+  assert.equal(HOME_CONTENT.ja.progressTotal, 92);
+  assert.equal(HOME_CONTENT.ja.heroDescFa, 'یک سیستم آموزشی سهزبانه (ژاپنی · انگلیسی · فارسی) که با دیدن کاراکترها، شنیدن تلفظ، تماشای انیمیشن نوشتن و تمرین کشیدن، یادگیری را ساده و لذتبخش میکند.');
+  assert.equal(HOME_CONTENT.ja.heroDescEn, 'A trilingual learning system: see the characters, hear pronunciation, watch stroke animations, and practice drawing — all in one place.');
+  assert.equal(HOME_CONTENT.ja.aboutBody, 'ژاپنی سه سیستم نوشتاری دارد که در کنار هم به کار میروند. در این دوره روی هیراگانا و کاتاکانا تمرکز میکنیم و کانجی را فقط معرفی میکنیم.');
+});
+
+test('home records: about cards and the five feature cards', () => {
+  const cards = {
+    ja: [['あ', 'Hiragana', 'هیراگانا'], ['ア', 'Katakana', 'کاتاکانا'], ['漢', 'Kanji', 'کانجی']],
+    en: [['A', 'Alphabet', 'الفبا'], ['Ph', 'Phonics', 'تلفظ'], ['123', 'Numbers', 'اعداد']],
+    fr: [['A', 'Alphabet', 'الفبا'], ['Le/La', 'Gender', 'جنسیت'], ['123', 'Numbers', 'اعداد']],
+  };
+  const features = [['book', 'Learn', 'یادگیری', 'learn'], ['pencil', 'Practice', 'تمرین نوشتن', 'practice'],
+    ['openBook', 'Lessons', 'درسهای واژگان', 'lessons'], ['sound', 'Audio', 'تلفظ صوتی', 'audio'],
+    ['map', 'Guide', 'راهنما', 'guide']];
+  for (const lang of LANGS) {
+    const h = HOME_CONTENT[lang];
+    assert.deepEqual(h.aboutCards.map((c) => [c.display, c.name_en, c.name_fa]), cards[lang], lang);
+    assert.ok(h.aboutCards.every((c) => c.isKana === (lang === 'ja')), `${lang} isKana`);
+    assert.deepEqual(h.features.map((f) => [f.ico, f.en, f.fa, f.tab]), features, lang);
+  }
+  assert.equal(HOME_CONTENT.ja.aboutCards[0].desc_fa, 'برای کلمات بومی ژاپنی و گرامر. اولین چیزی که باید یاد بگیری.');
+  assert.equal(HOME_CONTENT.ja.features[0].desc, 'هر کاراکتر با تلفظ فارسی و انگلیسی، مثال کلمه و انیمیشن ترتیب خطوط.');
+});
+
+test('introduction and tips', () => {
+  assert.equal(GUIDE_INTRO.ja.en, 'Never studied Japanese before? This roadmap tells you exactly what to do each day. Start with Hiragana, then Katakana. Ignore Kanji for now.');
+  for (const lang of LANGS) {
+    // The Persian introduction is placed as markup: bold emphasis is the only tag it may carry.
+    const tags = GUIDE_INTRO[lang].fa.match(/<[^>]*>/g) || [];
+    assert.ok(tags.every((t) => t === '<strong>' || t === '</strong>'), `${lang}: ${tags}`);
+    assert.equal(count(GUIDE_INTRO[lang].fa, /<strong>/g), count(GUIDE_INTRO[lang].fa, /<\/strong>/g));
+    assert.doesNotMatch(GUIDE_INTRO[lang].fa.replace(/<\/?strong>/g, ''), /[<>&]/);
+    assert.equal(GUIDE_TIPS[lang].length, 6, lang);
+    assert.equal(GUIDE_TIPS[lang][0], 'هر روز تمرین کن، حتی ۱۰ دقیقه. پیوستگی مهمتر از شدت است.');
+    assert.equal(GUIDE_TIPS[lang][1], 'بلند تکرار کن. گوش و دهان با هم یاد میگیرند.');
+    assert.equal(new Set(GUIDE_TIPS[lang]).size, 6, `${lang}: repeated tip`);
+  }
+});
+
+test('Persian fields are written in Persian, English fields in English', () => {
+  for (const lang of LANGS) {
+    const h = HOME_CONTENT[lang];
+    for (const f of ['heroTitleFa', 'heroDescFa', 'progressLabel', 'aboutTitle', 'aboutBody', 'guideBannerSub']) {
+      assertPersian(h[f], `${lang}.${f}`);
+    }
+    assertPersian(h.primaryBtn.fa, `${lang}.primaryBtn`);
+    assertPersian(h.secondaryBtn.fa, `${lang}.secondaryBtn`);
+    h.aboutCards.forEach((c, i) => { assertPersian(c.name_fa, `${lang}.aboutCards[${i}].name_fa`); assertPersian(c.desc_fa, `${lang}.aboutCards[${i}].desc_fa`); assertEnglish(c.name_en, `${lang}.aboutCards[${i}].name_en`); });
+    h.features.forEach((f, i) => { assertPersian(f.fa, `${lang}.features[${i}].fa`); assertPersian(f.desc, `${lang}.features[${i}].desc`); assertEnglish(f.en, `${lang}.features[${i}].en`); });
+    for (const f of ['heroTitleEn', 'heroDescEn']) assertEnglish(h[f], `${lang}.${f}`);
+    PLANS[lang].forEach((d, i) => {
+      for (const f of ['day', 'title_fa', 'goal_fa']) assertPersian(d[f], `${lang} day ${i + 1} ${f}`);
+      d.tasks.forEach((t, j) => assertPersian(t, `${lang} day ${i + 1} task ${j + 1}`));
+      for (const f of ['title_en', 'goal_en']) assertEnglish(d[f], `${lang} day ${i + 1} ${f}`);
+    });
+    assertPersian(GUIDE_INTRO[lang].fa, `${lang} intro fa`);
+    assertEnglish(GUIDE_INTRO[lang].en, `${lang} intro en`);
+    GUIDE_TIPS[lang].forEach((t, i) => assertPersian(t, `${lang} tip ${i + 1}`));
+  }
+});
+
+test('multilangWordTotal sums the words of every category of one language', () => {
+  const catalogue = {
+    ja: { code: 'ja', categories: [{ id: 'a', words: [{}, {}, {}] }, { id: 'b', words: [{}] }] },
+    en: { code: 'en', categories: [] },
+  };
+  const cases = [['ja', 4], ['en', 0], ['fr', 0], ['', 0], [undefined, 0], ['__proto__', 0], ['constructor', 0]];
+  for (const [lang, total] of cases) assert.equal(multilangWordTotal(lang, catalogue), total, String(lang));
+  assert.equal(multilangWordTotal('ja', null), 0);
+});
+
+test('English and French home totals are the word totals of the page catalogue', () => {
+  for (const lang of ['en', 'fr']) {
+    assert.equal(HOME_CONTENT[lang].progressTotal, multilangWordTotal(lang));
+    assert.ok(Number.isInteger(HOME_CONTENT[lang].progressTotal));
+  }
+});

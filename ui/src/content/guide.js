@@ -1,0 +1,41 @@
+// Home texts and the study guide: per-language tables keyed by "ja", "en", "fr".
+// The texts live in ui/content/home.json and ui/content/guide.json; this module
+// adds the one computed value (the word total of English and French) and freezes
+// the tables, which views only read.
+import HOME_DATA from '../../content/home.json' with { type: 'json' };
+import GUIDE_DATA from '../../content/guide.json' with { type: 'json' };
+import { MULTILANG } from './multilang.js';
+
+// Number of words of language `lang`, summed over all its categories; 0 when
+// the catalogue has no such language. `catalogue` defaults to the page's
+// vocabulary catalogue.
+export function multilangWordTotal(lang, catalogue = MULTILANG) {
+  if (!catalogue || typeof lang !== 'string' || !Object.hasOwn(catalogue, lang)) return 0;
+  const categories = catalogue[lang] && catalogue[lang].categories;
+  if (!Array.isArray(categories)) return 0;
+  let total = 0;
+  for (const cat of categories) {
+    if (cat && Array.isArray(cat.words)) total += cat.words.length;
+  }
+  return total;
+}
+
+function deepFreeze(value) {
+  if (value && typeof value === 'object' && !Object.isFrozen(value)) {
+    Object.freeze(value);
+    for (const v of Object.values(value)) deepFreeze(v);
+  }
+  return value;
+}
+
+// The Japanese total is the kana table (92 characters) and is kept in the data;
+// English and French count their vocabulary.
+const home = structuredClone(HOME_DATA);
+for (const lang of ['en', 'fr']) home[lang].progressTotal = multilangWordTotal(lang);
+
+export const HOME_CONTENT = deepFreeze(home);
+export const GUIDE_PLAN = deepFreeze(GUIDE_DATA.plans.ja);
+export const EN_GUIDE_PLAN = deepFreeze(GUIDE_DATA.plans.en);
+export const FR_GUIDE_PLAN = deepFreeze(GUIDE_DATA.plans.fr);
+export const GUIDE_INTRO = deepFreeze(GUIDE_DATA.intro);
+export const GUIDE_TIPS = deepFreeze(GUIDE_DATA.tips);
