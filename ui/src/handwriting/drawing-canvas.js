@@ -1,0 +1,105 @@
+// Kana drawing practice: trace the character over a faint guide on a
+// practice-paper grid; a check scores the tracing and records it.
+import { svgIcon } from '../widgets/icons.js';
+import { showToast } from '../widgets/toast.js';
+import { KANA_FONT_FAMILY } from './dom.js';
+import { createTracingSurface, recordCheck, announceScore, starSvg, NOTHING_DRAWN } from './tracing.js';
+
+export const DC_LOGICAL = 400;
+export const DC_BRUSH = 16;
+export const DC_GUIDE_ALPHA = 0.22;
+export const DC_DILATE = 18;
+export const DC_HINT_BOOST = 0.14;
+const GUIDE_FONT_SIZE = 312; // 0.78 of the canvas
+const GUIDE_MIDDLE_Y = 206;  // 6 units below the centre
+const GRID_COLOR = 'rgba(180, 160, 120, 0.25)';
+
+// Practice grid: centre cross, dashed diagonals, frame; logical units.
+export function drawGrid(ctx) {
+  ctx.save();
+  ctx.strokeStyle = GRID_COLOR;
+  ctx.lineWidth = 1;
+  ctx.beginPath();
+  ctx.moveTo(200, 10); ctx.lineTo(200, 390);
+  ctx.moveTo(10, 200); ctx.lineTo(390, 200);
+  ctx.stroke();
+  ctx.setLineDash([4, 4]);
+  ctx.beginPath();
+  ctx.moveTo(10, 10); ctx.lineTo(390, 390);
+  ctx.moveTo(390, 10); ctx.lineTo(10, 390);
+  ctx.stroke();
+  ctx.setLineDash([]);
+  ctx.strokeStyle = 'rgba(180, 160, 120, 0.45)';
+  ctx.lineWidth = 2;
+  ctx.strokeRect(4, 4, 392, 392);
+  ctx.restore();
+}
+
+function kanaGuideFont() {
+  return `700 ${GUIDE_FONT_SIZE}px ${KANA_FONT_FAMILY}`;
+}
+
+export function kanaResultHtml(r) {
+  let stars = '';
+  for (let i = 0; i < 3; i++) stars += starSvg(26, `class="star${i < r.stars ? ' filled' : ''}"`);
+  let msg;
+  if (r.stars >= 2) msg = `<div class="msg ok">${svgIcon('check', 14)} عالی! این کاراکتر را یاد گرفتی.</div>`;
+  else if (r.stars === 1) msg = '<div class="msg">یک ستاره — ادامه بده!</div>';
+  else msg = '<div class="msg nope">دوباره تمرین کن تا بهتر شی.</div>';
+  return `<div class="practice-result"><div class="stars">${stars}</div>` +
+    `<div class="score">${r.score}٪</div>` +
+    `<div class="stats"><span>پوشش: ${r.coverage}٪</span> · <span>دقت: ${r.accuracy}٪</span></div>${msg}</div>`;
+}
+
+// `character` is a kana record. `onChecked` (optional) runs after every scored
+// check; the practice view passes its grid rebuild so the tile shows its new
+// marks while the canvas and the result stay.
+export function setupDrawingCanvas(character, onChecked) {
+  const container = document.getElementById('dc-container');
+  const guide = document.getElementById('dc-guide');
+  const draw = document.getElementById('dc-draw');
+  const result = document.getElementById('dc-result');
+  if (!guide || !draw) return;
+  let showHint = false;
+
+  const surface = createTracingSurface({
+    guide, draw,
+    logical: DC_LOGICAL,
+    brush: DC_BRUSH,
+    dilateUnits: DC_DILATE,
+    guideAlpha: () => DC_GUIDE_ALPHA + (showHint ? DC_HINT_BOOST : 0),
+    drawBackground: drawGrid,
+    drawGuideContent(ctx) {
+      ctx.fillStyle = 'rgb(31, 27, 22)';
+      ctx.font = kanaGuideFont();
+      ctx.textAlign = 'center';
+      ctx.textBaseline = 'middle';
+      ctx.fillText(character.char, DC_LOGICAL / 2, GUIDE_MIDDLE_Y);
+    },
+    onWarn(on) { if (container) container.classList.toggle('off-path', on); },
+    fontProbes: [[kanaGuideFont(), character.char]],
+  });
+
+  const bind = (id, fn) => { const el = document.getElementById(id); if (el) el.addEventListener('click', fn); return el; };
+  bind('dc-clear', () => {
+    surface.clear();
+    if (result) result.innerHTML = '';
+  });
+  bind('dc-toggle-guide', () => surface.toggleGuide());
+  const hintBtn = bind('dc-hint', () => {
+    showHint = !showHint;
+    hintBtn.classList.toggle('active', showHint);
+    surface.renderGuide();
+  });
+  bind('dc-check', () => {
+    const r = surface.score();
+    if (!r) {
+      showToast(NOTHING_DRAWN, 'error', 'ابتدا کاراکتر را روی بوم رسم کن.');
+      return;
+    }
+    recordCheck(character.char, r);
+    if (result) result.innerHTML = kanaResultHtml(r);
+    announceScore(r);
+    if (typeof onChecked === 'function') onChecked(r);
+  });
+}

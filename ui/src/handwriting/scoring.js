@@ -1,0 +1,144 @@
+// Guide masks, tolerance dilation, the off-path test and drawing scores,
+// shared by the kana and the word drawing canvases. Pure.
+
+export const GUIDE_MASK_ALPHA = 60;   // guide pixels: alpha above this
+export const INK_ALPHA = 40;          // learner ink: alpha above this
+export const MIN_INK_PIXELS = 50;     // less ink than this is not scored
+export const COVERAGE_WEIGHT = 0.55;
+export const ACCURACY_WEIGHT = 0.45;
+export const STAR_THRESHOLDS = [85, 68, 45]; // 3, 2 and 1 stars
+export const SAMPLE_SPACING = 6;      // logical units between tested points
+export const OFF_PATH_TOLERANCE = 3;  // warn after more consecutive misses than this
+export const HIDDEN_GUIDE_OPACITY = 0.15;
+
+// 1 where the alpha of RGBA data exceeds the threshold.
+export function alphaMask(data, threshold) {
+  const n = data.length >> 2;
+  const mask = new Uint8Array(n);
+  for (let i = 0, o = 3; i < n; i++, o += 4) if (data[o] > threshold) mask[i] = 1;
+  return mask;
+}
+
+// A pixel is 1 when any mask pixel lies in the square reaching r pixels in
+// each direction around it (clipped at the edges). Separable: a row pass then
+// a column pass, each tracking the distance to the nearest set pixel before
+// and after, so the cost is linear in w * h whatever r is.
+export function dilate(mask, w, h, r) {
+  const n = w * h;
+  if (r <= 0) return Uint8Array.from(mask);
+  const rows = new Uint8Array(n);
+  for (let y = 0; y < h; y++) {
+    const base = y * w;
+    let last = -r - 1;
+    for (let x = 0; x < w; x++) {
+      if (mask[base + x]) last = x;
+      if (x - last <= r) rows[base + x] = 1;
+    }
+    let next = w + r + 1;
+    for (let x = w - 1; x >= 0; x--) {
+      if (mask[base + x]) next = x;
+      if (next - x <= r) rows[base + x] = 1;
+    }
+  }
+  const out = new Uint8Array(n);
+  const mark = new Int32Array(w);
+  mark.fill(-r - 1);
+  for (let y = 0; y < h; y++) {
+    const base = y * w;
+    for (let x = 0; x < w; x++) {
+      if (rows[base + x]) mark[x] = y;
+      if (y - mark[x] <= r) out[base + x] = 1;
+    }
+  }
+  mark.fill(h + r + 1);
+  for (let y = h - 1; y >= 0; y--) {
+    const base = y * w;
+    for (let x = 0; x < w; x++) {
+      if (rows[base + x]) mark[x] = y;
+      if (mark[x] - y <= r) out[base + x] = 1;
+    }
+  }
+  return out;
+}
+
+// Whether a point in logical units (0..logical) lies within the tolerance
+// around the guide. Before the masks exist every point counts as on it.
+export function isOnGuide(dilated, w, h, lx, ly, logical) {
+  if (!dilated) return true;
+  const mx = Math.round((lx / logical) * w);
+  const my = Math.round((ly / logical) * h);
+  if (mx < 0 || my < 0 || mx >= w || my >= h) return false;
+  return dilated[my * w + mx] === 1;
+}
+
+export function starsForScore(score) {
+  if (score >= STAR_THRESHOLDS[0]) return 3;
+  if (score >= STAR_THRESHOLDS[1]) return 2;
+  if (score >= STAR_THRESHOLDS[2]) return 1;
+  return 0;
+}
+
+// Score of the learner's ink (RGBA data of the drawing canvas) against the
+// guide mask (coverage) and the dilated mask (accuracy), or null when there
+// are no masks yet or too little ink.
+export function computeScore(data, guideMask, dilatedMask) {
+  if (!guideMask || !dilatedMask) return null;
+  const n = guideMask.length;
+  let guideTotal = 0, userPixels = 0, userOnGuide = 0, guideCovered = 0;
+  for (let i = 0, o = 3; i < n; i++, o += 4) {
+    const g = guideMask[i];
+    guideTotal += g;
+    if (data[o] > INK_ALPHA) {
+      userPixels++;
+      userOnGuide += dilatedMask[i];
+      guideCovered += g;
+    }
+  }
+  if (userPixels < MIN_INK_PIXELS) return null;
+  const coverage = guideTotal > 0 ? guideCovered / guideTotal : 0;
+  const accuracy = userOnGuide / userPixels;
+  const score = Math.round((COVERAGE_WEIGHT * coverage + ACCURACY_WEIGHT * accuracy) * 100);
+  return {
+    score,
+    stars: starsForScore(score),
+    coverage: Math.round(coverage * 100),
+    accuracy: Math.round(accuracy * 100),
+  };
+}
+
+// Progress patch for a scored check: the new last score, never fewer stars
+// than stored, and the learned mark set (never cleared) from 2 stars on.
+export function checkPatch(entry, result) {
+  const stored = (entry && entry.stars) || 0;
+  const patch = { lastScore: result.score, stars: Math.max(stored, result.stars) };
+  if (result.stars >= 2 && !(entry && entry.learned)) patch.learned = true;
+  return patch;
+}
+
+// Points from `from` to `to` ({x, y}), at most `spacing` apart, the last
+// being `to`: the samples a pointer move is tested at.
+export function samplePoints(from, to, spacing = SAMPLE_SPACING) {
+  const dist = Math.hypot(to.x - from.x, to.y - from.y);
+  const n = Math.max(1, Math.ceil(dist / spacing));
+  const out = [];
+  for (let i = 1; i <= n; i++) {
+    out.push({ x: from.x + ((to.x - from.x) * i) / n, y: from.y + ((to.y - from.y) * i) / n });
+  }
+  return out;
+}
+
+// Consecutive off-path samples: returns the new count and whether the
+// warning shows.
+export function offPathStep(count, onPath) {
+  const next = onPath ? 0 : count + 1;
+  return { count: next, warn: next > OFF_PATH_TOLERANCE };
+}
+
+// Font size of the guide word in logical units, by its number of characters.
+export function pickFontSize(length, logical = 380) {
+  if (length <= 4) return logical * 0.55;
+  if (length <= 8) return logical * 0.4;
+  if (length <= 14) return logical * 0.28;
+  if (length <= 22) return logical * 0.2;
+  return logical * 0.15;
+}

@@ -1,0 +1,195 @@
+// Kana stroke animator: reveals the glyph's stroke regions one after another,
+// the active stroke in vermilion with a glowing pen tip, finished strokes in
+// near-black, with a counter, a direction box, controls and a stroke list.
+import { svgIcon } from '../widgets/icons.js';
+import { escapeHtml } from '../widgets/escape.js';
+import { deviceRatio, whenFontsReady, drawPenTip, KANA_FONT_FAMILY } from './dom.js';
+import { buildGlyphRegions, glyphFont, GLYPH_SCALE } from './glyph.js';
+import { paintStrokeFrame } from './frame.js';
+import { timelineTotal, timelineWalk } from './timeline.js';
+
+export const STROKE_DURATION = 1300;
+export const PAUSE_BETWEEN = 400;
+export const SA_INK_COLOR = [200, 57, 44];
+export const SA_DONE_COLOR = [31, 27, 22];
+const PEN_GLOW = 28, PEN_TIP = 8, PEN_CENTER = 3;
+const RESTART_DELAY = 60;
+
+// Numbered list of the stroke descriptions; `active` on the current stroke
+// while it is below total, `done` on the strokes before it.
+export function buildStrokeOrderList(character, currentStroke, total) {
+  const ol = document.createElement('ol');
+  ol.className = 'stroke-order-list';
+  for (const s of (character && character.strokes) || []) {
+    const li = document.createElement('li');
+    li.dataset.order = String(s.order);
+    li.innerHTML =
+      `<span class="num">${escapeHtml(s.order)}</span>` +
+      `<span class="text"><span class="en">${escapeHtml(s.direction_en)}</span>` +
+      `<span class="fa" style="display:block;font-size:11px;margin-top:2px;color:var(--muted, #8a8175)">${escapeHtml(s.direction_fa)}</span></span>`;
+    markStrokeItem(li, currentStroke, total);
+    ol.appendChild(li);
+  }
+  return ol;
+}
+
+function markStrokeItem(li, currentStroke, total) {
+  const idx = Number(li.dataset.order) - 1;
+  const active = idx === currentStroke && currentStroke < total;
+  li.classList.toggle('active', active);
+  li.classList.toggle('done', !active && idx < currentStroke);
+}
+
+export function mountStrokeAnimator(container, character, size) {
+  const side = size || 240;
+  const ratio = deviceRatio();
+  const DEV = Math.round(side * ratio);
+  const strokes = character.strokes || [];
+  const N = strokes.length;
+  const total = timelineTotal(N, STROKE_DURATION, PAUSE_BETWEEN);
+
+  container.innerHTML =
+    `<div class="stroke-animator">` +
+      `<div class="stroke-svg-wrap" style="position:relative;width:${side}px;height:${side}px">` +
+        `<div class="ghost" style="position:absolute;inset:0;display:flex;align-items:center;justify-content:center;` +
+          `font-family:${escapeHtml(KANA_FONT_FAMILY)};font-weight:700;font-size:${Math.round(side * GLYPH_SCALE)}px;line-height:1">${escapeHtml(character.char)}</div>` +
+        `<canvas class="sa-canvas" style="position:absolute;inset:0;width:100%;height:100%"></canvas>` +
+        `<div class="stroke-counter">1 / ${N}</div>` +
+      `</div>` +
+      `<div class="stroke-direction sa-dir"></div>` +
+      `<div class="stroke-controls">` +
+        `<button type="button" class="sa-back" title="خط قبل">${svgIcon('skipBack', 16)}</button>` +
+        `<button type="button" class="sa-play play-btn"></button>` +
+        `<button type="button" class="sa-fwd" title="خط بعد">${svgIcon('skipFwd', 16)}</button>` +
+        `<button type="button" class="sa-reset" title="دوباره">${svgIcon('refresh', 16)}</button>` +
+      `</div>` +
+    `</div>`;
+  const list = buildStrokeOrderList(character, 0, N);
+  container.appendChild(list);
+
+  const q = (sel) => container.querySelector(sel);
+  const canvas = q('.sa-canvas');
+  canvas.width = DEV;
+  canvas.height = DEV;
+  const ctx = canvas.getContext('2d');
+  const counter = q('.stroke-counter');
+  const dirBox = q('.sa-dir');
+  const playBtn = q('.sa-play');
+
+  const st = {
+    currentStroke: 0, progress: 0, isPlaying: false, frame: 0, startTime: null,
+    mask: null, bbox: null, regions: null, image: null,
+  };
+  playBtn.innerHTML = `${svgIcon('play', 16)} پخش`;
+
+  function drawFrame(s, p) {
+    if (!st.mask || !st.regions) return;
+    if (!st.image) st.image = ctx.createImageData(DEV, DEV);
+    const data = st.image.data;
+    data.fill(0);
+    const frontier = paintStrokeFrame(data, st.regions, s, p, SA_DONE_COLOR, SA_INK_COLOR);
+    ctx.putImageData(st.image, 0, 0);
+    if (frontier >= 0) {
+      drawPenTip(ctx, frontier % DEV, Math.floor(frontier / DEV),
+        PEN_GLOW * ratio, PEN_TIP * ratio, PEN_CENTER * ratio);
+    }
+  }
+
+  function renderInfo() {
+    const cs = st.currentStroke;
+    counter.textContent = `${Math.min(cs + 1, N)} / ${N}`;
+    if (cs < N) {
+      const s = strokes[cs];
+      dirBox.classList.remove('done');
+      dirBox.innerHTML =
+        `<span class="num">خط ${s.order} · Stroke ${s.order}</span>` +
+        `<span class="en">${escapeHtml(s.direction_en)}</span>` +
+        `<span class="fa">${escapeHtml(s.direction_fa)}</span>`;
+    } else {
+      dirBox.classList.add('done');
+      dirBox.innerHTML = `<span class="num">${svgIcon('check', 14)}</span> کامل شد! همهی خطوط کشیده شدند.`;
+    }
+    playBtn.innerHTML = st.isPlaying ? `${svgIcon('pause', 16)} مکث` : `${svgIcon('play', 16)} پخش`;
+    for (const li of list.children) markStrokeItem(li, cs, N);
+  }
+
+  function render() {
+    renderInfo();
+    drawFrame(st.currentStroke, st.progress);
+  }
+
+  function tick(ts) {
+    st.frame = 0;
+    if (!st.isPlaying) return;
+    if (!canvas.isConnected) { st.isPlaying = false; return; }
+    if (st.startTime === null) st.startTime = ts;
+    const t = ts - st.startTime;
+    if (t >= total) {
+      st.currentStroke = Math.max(0, N - 1);
+      st.progress = 1;
+      render();
+      st.currentStroke = N;
+      st.isPlaying = false;
+      renderInfo();
+      return;
+    }
+    const w = timelineWalk(t, N, STROKE_DURATION, PAUSE_BETWEEN);
+    st.currentStroke = w.stroke;
+    st.progress = w.progress;
+    render();
+    st.frame = requestAnimationFrame(tick);
+  }
+
+  function play() {
+    if (st.currentStroke >= N) {
+      reset();
+      setTimeout(() => { if (!st.isPlaying) play(); }, RESTART_DELAY);
+      return;
+    }
+    st.isPlaying = true;
+    st.startTime = null;
+    st.frame = requestAnimationFrame(tick);
+    render();
+  }
+
+  function pause() {
+    if (st.frame) cancelAnimationFrame(st.frame);
+    st.frame = 0;
+    st.isPlaying = false;
+    render();
+  }
+
+  function reset() {
+    pause();
+    st.currentStroke = 0;
+    st.progress = 0;
+    render();
+  }
+
+  playBtn.addEventListener('click', () => (st.isPlaying ? pause() : play()));
+  q('.sa-back').addEventListener('click', () => {
+    pause();
+    st.currentStroke = Math.max(0, st.currentStroke - 1);
+    st.progress = 0;
+    render();
+  });
+  q('.sa-fwd').addEventListener('click', () => {
+    pause();
+    st.currentStroke = Math.min(N, st.currentStroke + 1);
+    st.progress = st.currentStroke === N ? 1 : 0;
+    render();
+  });
+  q('.sa-reset').addEventListener('click', reset);
+
+  whenFontsReady(() => {
+    const built = buildGlyphRegions(character, DEV, ratio);
+    st.mask = built.mask;
+    st.bbox = built.bbox;
+    st.regions = built.regions;
+    if (!st.isPlaying) { st.currentStroke = 0; st.progress = 0; }
+    render();
+  }, [[glyphFont(Math.round(DEV * GLYPH_SCALE)), character.char]]);
+
+  // Exposed for tests and tools; the widget itself needs no handle.
+  container.__strokeAnimator = st;
+}

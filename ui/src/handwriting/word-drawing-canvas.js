@@ -1,0 +1,131 @@
+// Word drawing practice: trace an English or French word over a faint guide
+// on a lined sheet; a check scores the tracing like the kana practice and
+// records it under the word's vocabulary key.
+import { state } from '../shell/state.js';
+import { svgIcon } from '../widgets/icons.js';
+import { showToast } from '../widgets/toast.js';
+import { KANA_FONT_FAMILY, LATIN_FONT_FAMILY } from './dom.js';
+import { pickFontSize } from './scoring.js';
+import { createTracingSurface, recordCheck, announceScore, starSvg, NOTHING_DRAWN } from './tracing.js';
+
+export const LOGICAL = 380;
+export const BRUSH = 12;
+export const GUIDE_ALPHA = 0.22;
+export const DILATE_RADIUS = 14;
+export const WARNING_COLOR = '#b91c1c';
+const SHEET_COLOR = 'rgba(180, 160, 120, 0.20)';
+
+// Lined sheet: two guide lines and a frame, logical units.
+export function drawSheet(ctx) {
+  ctx.save();
+  ctx.strokeStyle = SHEET_COLOR;
+  ctx.lineWidth = 1;
+  ctx.beginPath();
+  const a = 190 - 0.18 * LOGICAL;
+  const b = 190 + 0.18 * LOGICAL;
+  ctx.moveTo(20, a); ctx.lineTo(360, a);
+  ctx.moveTo(20, b); ctx.lineTo(360, b);
+  ctx.stroke();
+  ctx.strokeStyle = 'rgba(180, 160, 120, 0.40)';
+  ctx.lineWidth = 1.5;
+  ctx.strokeRect(4, 4, 372, 372);
+  ctx.restore();
+}
+
+export function wordGuideFont(word, lang) {
+  const family = lang === 'ja' ? KANA_FONT_FAMILY : LATIN_FONT_FAMILY;
+  return `700 ${pickFontSize(Array.from(String(word)).length, LOGICAL)}px ${family}`;
+}
+
+export function wordResultHtml(r) {
+  let stars = '';
+  for (let i = 0; i < 3; i++) {
+    const on = i < r.stars;
+    stars += starSvg(26, on
+      ? 'fill="#f59e0b" stroke="#f59e0b" stroke-width="1.5"'
+      : 'fill="rgba(0,0,0,0.15)" stroke="rgba(0,0,0,0.25)" stroke-width="1.5"');
+  }
+  let msg;
+  if (r.stars >= 2) msg = `<div style="font-size:13px;color:var(--success, #2f7d4a)">${svgIcon('check', 14)} عالی! این کلمه را یاد گرفتی.</div>`;
+  else if (r.stars === 1) msg = '<div style="font-size:13px;color:var(--muted, #8a8175)">یک ستاره — ادامه بده!</div>';
+  else msg = '<div style="font-size:13px;color:var(--muted, #8a8175)">دوباره تمرین کن تا بهتر شی.</div>';
+  return `<div class="word-practice-result" style="display:flex;flex-direction:column;align-items:center;gap:6px;padding:12px;` +
+      `border:1px solid var(--border, #d8cfc0);border-radius:10px;background:var(--card, #fff)">` +
+    `<div style="display:flex;gap:4px">${stars}</div>` +
+    `<div style="font-size:22px;font-weight:700">${r.score}٪</div>` +
+    `<div style="font-size:11px;color:var(--muted, #8a8175)">پوشش: ${r.coverage}٪ · دقت: ${r.accuracy}٪</div>${msg}</div>`;
+}
+
+// Refreshes the star markers of the practice word list in place.
+export function refreshWordListStars() {
+  const list = document.getElementById('practice-group-list');
+  if (!list) return;
+  for (const btn of list.querySelectorAll('.vl-word-row')) {
+    const key = btn.getAttribute('data-key');
+    const entry = key != null ? (state.progress || {})[key] : null;
+    const stars = (entry && Number(entry.stars)) || 0;
+    for (const old of btn.querySelectorAll('.vl-practice-stars')) old.remove();
+    if (stars > 0) {
+      const mark = document.createElement('span');
+      mark.className = 'vl-practice-stars';
+      mark.style.cssText = 'position:absolute;top:3px;left:3px;font-size:10px;font-weight:700;color:#f59e0b';
+      mark.textContent = '★'.repeat(stars);
+      btn.appendChild(mark);
+    }
+  }
+}
+
+export function setupWordDrawingCanvas(wordObj, progressKey, lang) {
+  const container = document.getElementById('dc-container');
+  const guide = document.getElementById('dc-guide');
+  const draw = document.getElementById('dc-draw');
+  const result = document.getElementById('dc-result');
+  if (!guide || !draw) return;
+  const word = String((wordObj && wordObj.word) || '');
+  const badge = container ? container.querySelector('.off-path-badge') : null;
+  const counterCur = container ? container.querySelector('.stroke-counter .cur') : null;
+  const font = wordGuideFont(word, lang);
+
+  function warn(on) {
+    if (container) container.style.borderColor = on ? WARNING_COLOR : '';
+    if (badge) badge.style.display = on ? 'block' : 'none';
+  }
+
+  const surface = createTracingSurface({
+    guide, draw,
+    logical: LOGICAL,
+    brush: BRUSH,
+    dilateUnits: DILATE_RADIUS,
+    guideAlpha: () => GUIDE_ALPHA,
+    drawBackground: drawSheet,
+    drawGuideContent(ctx) {
+      ctx.fillStyle = 'rgb(31, 27, 22)';
+      ctx.font = font;
+      ctx.textAlign = 'center';
+      ctx.textBaseline = 'middle';
+      ctx.fillText(word, LOGICAL / 2, LOGICAL / 2);
+    },
+    onWarn: warn,
+    onStrokeEnd(count) { if (counterCur) counterCur.textContent = String(count); },
+    fontProbes: [[font, word]],
+  });
+
+  const bind = (id, fn) => { const el = document.getElementById(id); if (el) el.addEventListener('click', fn); };
+  bind('dc-clear', () => {
+    surface.clear();
+    if (counterCur) counterCur.textContent = '0';
+    if (result) result.innerHTML = '';
+  });
+  bind('dc-toggle-guide', () => surface.toggleGuide());
+  bind('dc-check', () => {
+    const r = surface.score();
+    if (!r) {
+      showToast(NOTHING_DRAWN, 'error', 'ابتدا کلمه را روی بوم رسم کن.');
+      return;
+    }
+    recordCheck(progressKey, r);
+    if (result) result.innerHTML = wordResultHtml(r);
+    announceScore(r);
+    refreshWordListStars();
+  });
+}
