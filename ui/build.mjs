@@ -1,17 +1,38 @@
 // Bundles the page into one self-contained HTML document:
-// the skeleton (ui/index.html) with the style sheet and the script inlined.
+// the skeleton (ui/index.html) with the fonts, the style sheet and the
+// script inlined.
 //   node ui/build.mjs [--out FILE]      (default: build/ui/index.html)
 import * as esbuild from 'esbuild';
-import { readFile, writeFile, mkdir } from 'node:fs/promises';
+import { readFile, writeFile, mkdir, access } from 'node:fs/promises';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { buildFontFaces } from './fonts.mjs';
 
 const uiDir = dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
 const outIdx = args.indexOf('--out');
 const outFile = resolve(outIdx >= 0 ? args[outIdx + 1] : join(uiDir, '..', 'build', 'ui', 'index.html'));
 
-export async function buildDocument() {
+// Content and speech modules are written alongside the shell; one that does
+// not exist yet builds as an empty module (with a warning), and the shell's
+// guarded calls skip it.
+const optionalModules = {
+  name: 'optional-modules',
+  setup(build) {
+    build.onResolve({ filter: /\/(content|speech)\/[^/]+\.js$/ }, async (a) => {
+      const path = resolve(a.resolveDir, a.path);
+      try {
+        await access(path);
+        return null;
+      } catch {
+        return { path, namespace: 'missing-module', warnings: [{ text: `module not written yet: ${a.path}` }] };
+      }
+    });
+    build.onLoad({ filter: /.*/, namespace: 'missing-module' }, () => ({ contents: 'export {};', loader: 'js' }));
+  },
+};
+
+export async function buildDocument({ withFonts = true } = {}) {
   const common = {
     bundle: true,
     write: false,
@@ -26,6 +47,7 @@ export async function buildDocument() {
     format: 'iife',
     target: ['chrome100', 'safari15'],
     charset: 'utf8',
+    plugins: [optionalModules],
   });
   const css = await esbuild.build({
     ...common,
@@ -33,7 +55,8 @@ export async function buildDocument() {
     charset: 'utf8',
   });
   const script = js.outputFiles[0].text;
-  const style = css.outputFiles[0].text;
+  const fonts = withFonts ? (await buildFontFaces(uiDir)).css : '';
+  const style = fonts + css.outputFiles[0].text;
   if (/<\/script/i.test(script)) throw new Error('bundled script contains a closing script tag');
   if (/<\/style/i.test(style)) throw new Error('bundled style sheet contains a closing style tag');
   const skeleton = await readFile(join(uiDir, 'index.html'), 'utf8');
@@ -46,9 +69,15 @@ export async function buildDocument() {
     .replace('<!-- @script -->', () => `<script>${script}</script>`);
 }
 
-if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+// Builds and writes the document; returns its path and size in bytes.
+export async function writeDocument(file = outFile) {
   const html = await buildDocument();
-  await mkdir(dirname(outFile), { recursive: true });
-  await writeFile(outFile, html);
-  console.log(`ui: wrote ${outFile} (${(Buffer.byteLength(html) / 1024).toFixed(1)} KiB)`);
+  await mkdir(dirname(file), { recursive: true });
+  await writeFile(file, html);
+  return { file, bytes: Buffer.byteLength(html) };
+}
+
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const { file, bytes } = await writeDocument();
+  console.log(`ui: wrote ${file} (${(bytes / 1024).toFixed(1)} KiB)`);
 }

@@ -1,12 +1,17 @@
-// Stand-in entry until the page shell lands: asks the host for its init record.
-async function start() {
-  const app = document.getElementById('app');
-  if (typeof window.vlInit !== 'function') {
-    app.textContent = 'No host: running in a plain browser.';
-    return;
-  }
-  const text = await window.vlInit();
-  app.textContent = text;
+// Entry point of the page script.
+import { init } from './shell/startup.js';
+import { bindWindowChrome } from './shell/chrome.js';
+import { installMenuCloser } from './widgets/select.js';
+import * as multilang from './content/multilang.js';
+
+// Work that starts as soon as the script loads: the window chrome must work
+// while the loading overlay is still up, and the dropdown closer listens
+// page-wide from the start.
+bindWindowChrome();
+installMenuCloser();
+if (typeof multilang.installMultilangGlobals === 'function') {
+  try { multilang.installMultilangGlobals(); } catch (err) { console.error('installMultilangGlobals:', err); }
 }
-if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
-else start();
+
+if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', () => { init(); });
+else init();

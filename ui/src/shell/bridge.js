@@ -1,0 +1,233 @@
+// Persistence client and window operations. Inside the desktop host the page
+// talks to the bound host functions (vlInit, vlSaveSettings, ...); opened on
+// its own it keeps settings and progress in local storage. The page never
+// defines a global with a bound name: it would replace the host's function.
+import { state } from './state.js';
+
+export const APP_VERSION = '1.6';
+
+const LS_THEME = 'vl_theme';
+const LS_AUDIO = 'vl_audio_mode';
+const LS_LANG = 'vl_learning_lang';
+const LS_PROGRESS = 'vl_progress';
+
+const g = globalThis;
+
+export function hasBridge() {
+  return typeof g.vlInit === 'function' && g.vlInit !== vlBridgeInit;
+}
+
+function hostFn(name) {
+  return hasBridge() && typeof g[name] === 'function' ? g[name] : null;
+}
+
+function storage() {
+  try {
+    return g.localStorage || null;
+  } catch {
+    return null; // access itself may throw when storage is disabled
+  }
+}
+
+function storageGet(key) {
+  try {
+    const s = storage();
+    return s ? s.getItem(key) : null;
+  } catch {
+    return null;
+  }
+}
+
+function storageSet(key, value) {
+  try {
+    storage()?.setItem(key, value);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+export function storageRemove(key) {
+  try {
+    storage()?.removeItem(key);
+  } catch { /* storage unavailable: nothing to remove */ }
+}
+
+// Host replies come as JSON text; an object passes through unchanged.
+// Text that is not JSON becomes an error reply rather than an exception.
+export function parseReply(reply) {
+  if (typeof reply !== 'string') return reply;
+  try {
+    return JSON.parse(reply);
+  } catch {
+    return { error: `unreadable reply: ${reply.slice(0, 80)}` };
+  }
+}
+
+function isPlainObject(v) {
+  return v !== null && typeof v === 'object' && !Array.isArray(v);
+}
+
+// Host form → page form: last_score becomes lastScore.
+export function progressFromHost(map) {
+  const out = {};
+  if (!isPlainObject(map)) return out;
+  for (const [key, entry] of Object.entries(map)) {
+    if (!isPlainObject(entry)) continue;
+    const { last_score: last, ...rest } = entry;
+    out[key] = { ...rest, lastScore: Number(last) || 0 };
+  }
+  return out;
+}
+
+// Page form → host form: lastScore travels as last_score.
+export function progressToHost(map) {
+  const out = {};
+  if (!isPlainObject(map)) return out;
+  for (const [key, entry] of Object.entries(map)) {
+    if (!isPlainObject(entry)) continue;
+    const { lastScore, ...rest } = entry;
+    out[key] = { ...rest, last_score: Number(lastScore) || 0 };
+  }
+  return out;
+}
+
+// When the host is there but its record could not be read, the page starts
+// with defaults; saving progress then would overwrite the learner's stored
+// file with an (almost) empty map, so progress saves are held back until a
+// reset replaces the stored progress on purpose.
+let hostProgressUnreadable = false;
+export function progressSavesBlocked() {
+  return hostProgressUnreadable;
+}
+
+function localInit() {
+  const rec = {
+    version: APP_VERSION,
+    theme: storageGet(LS_THEME) || 'velmora',
+    audio_mode: storageGet(LS_AUDIO) || 'server',
+    learning_lang: storageGet(LS_LANG) || 'ja',
+    progress: {},
+  };
+  const raw = storageGet(LS_PROGRESS);
+  if (raw) {
+    try {
+      const parsed = JSON.parse(raw);
+      if (isPlainObject(parsed) && isPlainObject(parsed.entries)) rec.progress = parsed.entries;
+    } catch { /* not JSON: empty progress */ }
+  }
+  return rec;
+}
+
+function defaultInit() {
+  return { version: APP_VERSION, theme: 'velmora', audio_mode: 'server', learning_lang: 'ja', progress: {} };
+}
+
+export async function vlBridgeInit() {
+  if (hasBridge()) {
+    let pending;
+    try {
+      pending = g.vlInit();
+    } catch (err) {
+      console.error('vlInit:', err);
+      return localInit();
+    }
+    try {
+      const rec = parseReply(await pending);
+      if (!isPlainObject(rec) || rec.error) throw new Error(rec && rec.error ? rec.error : 'no init record');
+      return { ...rec, progress: progressFromHost(rec.progress) };
+    } catch (err) {
+      console.error('vlInit: could not read the init record, starting with defaults:', err);
+      hostProgressUnreadable = true;
+      return defaultInit();
+    }
+  }
+  return localInit();
+}
+
+async function settle(pending, name) {
+  try {
+    return parseReply(await pending);
+  } catch (err) {
+    console.error(`${name}:`, err);
+    return { error: String(err && err.message ? err.message : err) };
+  }
+}
+
+export async function vlBridgeSaveSettings(o) {
+  const obj = isPlainObject(o) ? o : {};
+  const fn = hostFn('vlSaveSettings');
+  if (fn) {
+    try {
+      return await settle(fn(JSON.stringify(obj)), 'vlSaveSettings');
+    } catch (err) {
+      console.error('vlSaveSettings:', err);
+    }
+  }
+  const keys = { theme: LS_THEME, audio_mode: LS_AUDIO, learning_lang: LS_LANG };
+  for (const [member, key] of Object.entries(keys)) {
+    if (obj[member]) storageSet(key, String(obj[member]));
+  }
+  return { status: 'ok' };
+}
+
+export async function vlBridgeSaveProgress(entries) {
+  const map = isPlainObject(entries) ? entries : {};
+  const fn = hostFn('vlSaveProgress');
+  if (fn) {
+    if (hostProgressUnreadable) {
+      console.error('vlSaveProgress: held back, the stored progress could not be read at start-up');
+      return { error: 'progress not loaded' };
+    }
+    try {
+      return await settle(fn(JSON.stringify({ entries: progressToHost(map) })), 'vlSaveProgress');
+    } catch (err) {
+      console.error('vlSaveProgress:', err);
+    }
+  }
+  storageSet(LS_PROGRESS, JSON.stringify({ entries: map }));
+  return { status: 'ok' };
+}
+
+export async function vlBridgeResetProgress() {
+  state.progress = {};
+  const fn = hostFn('vlResetProgress');
+  if (fn) {
+    try {
+      const reply = await settle(fn(), 'vlResetProgress');
+      if (isPlainObject(reply) && reply.status === 'ok') hostProgressUnreadable = false;
+      return reply;
+    } catch (err) {
+      console.error('vlResetProgress:', err);
+    }
+  }
+  storageRemove(LS_PROGRESS);
+  return { status: 'ok' };
+}
+
+// Window operations: only with the host; every failure is swallowed.
+function callWindowOp(name) {
+  const fn = hostFn(name);
+  if (!fn) return undefined;
+  try {
+    const r = fn();
+    if (r && typeof r.then === 'function') r.catch(() => {});
+    return r;
+  } catch {
+    return undefined;
+  }
+}
+
+export function vlBridgeWinDrag() { callWindowOp('vlWinDrag'); }
+export function vlBridgeWinMinimize() { callWindowOp('vlWinMinimize'); }
+export function vlBridgeWinClose() { callWindowOp('vlWinClose'); }
+
+export function vlBridgeWinMaximize(cb) {
+  const r = callWindowOp('vlWinMaximize');
+  if (typeof cb !== 'function' || r === undefined) return;
+  if (r && typeof r.then === 'function') {
+    r.then((v) => { try { cb(v); } catch { /* ignore */ } }, () => {});
+  } else {
+    try { cb(r); } catch { /* ignore */ }
+  }
+}

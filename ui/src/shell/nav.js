@@ -1,0 +1,57 @@
+// Tab navigation: activates a tab and renders its view afresh from state.
+import { state } from './state.js';
+import * as kana from '../content/kana.js';
+import { renderHome } from '../views/home.js';
+import { renderGuide } from '../views/guide.js';
+import { renderLearn, renderMultilangLearn } from '../views/learn.js';
+import { renderPractice, renderMultilangPractice } from '../views/practice.js';
+import { renderLessons } from '../views/lessons.js';
+import { renderAudio, renderMultilangAudio } from '../views/audio.js';
+
+export const TAB_VALUES = ['home', 'guide', 'learn', 'practice', 'lessons', 'audio'];
+
+// First character of the first group of a kana script ("あ" / "ア"), or null.
+export function firstCharOfScript(script) {
+  if (typeof kana.buildGroups !== 'function') return null;
+  const groups = kana.buildGroups(script) || [];
+  const first = groups[0] && groups[0].characters && groups[0].characters[0];
+  return first ? first.char : null;
+}
+
+// Renders the view of a tab for the current learning language.
+export function renderTab(tab) {
+  const ja = state.learningLang === 'ja';
+  switch (tab) {
+    case 'home': renderHome(); break;
+    case 'guide': renderGuide(); break;
+    case 'learn':
+      if (ja) {
+        if (!state.selectedChar) state.selectedChar = firstCharOfScript(state.script);
+        renderLearn();
+      } else renderMultilangLearn();
+      break;
+    case 'practice':
+      if (ja) {
+        if (!state.practiceChar) state.practiceChar = firstCharOfScript(state.script);
+        renderPractice();
+      } else renderMultilangPractice();
+      break;
+    case 'lessons': renderLessons(); break;
+    case 'audio':
+      if (ja) renderAudio();
+      else renderMultilangAudio();
+      break;
+    default: break;
+  }
+}
+
+export function switchTab(tab) {
+  state.tab = tab;
+  document.querySelectorAll('.tab-btn').forEach((btn) => {
+    btn.classList.toggle('active', btn.dataset.tab === tab);
+  });
+  document.querySelectorAll('.view').forEach((v) => v.classList.remove('active'));
+  const section = typeof tab === 'string' ? document.getElementById(`view-${tab}`) : null;
+  if (section) section.classList.add('active');
+  renderTab(tab);
+}

@@ -1,0 +1,229 @@
+// Start-up, the shell's global controls, the progress reset and the
+// Japanese-voice buttons of the settings dialog.
+import { state } from './state.js';
+import { vlBridgeInit, vlBridgeResetProgress, storageRemove } from './bridge.js';
+import { switchTab, renderTab, firstCharOfScript } from './nav.js';
+import {
+  applyTheme, applyLangToggleUI, applyTabVisibility, applyAudioModeUI, setAudioMode,
+  buildLangMenu, openSettings, closeSettings,
+} from './prefs.js';
+import { bindBookButton } from './book.js';
+import { checkForUpdate, openUpdatePage } from './update.js';
+import * as lessons from '../content/lessons.js';
+import { renderHome } from '../views/home.js';
+import { renderLearn } from '../views/learn.js';
+import { renderPractice } from '../views/practice.js';
+import { bindJAAudioHandlers } from '../views/audio.js';
+import { svgIcon } from '../widgets/icons.js';
+import { showToast } from '../widgets/toast.js';
+import { showConfirmModal, wireConfirmModal } from '../widgets/confirm.js';
+import { toggleFixedMenu } from '../widgets/select.js';
+
+export const UPDATE_CHECK_DELAY_MS = 3000;
+export const VOICE_TEST_WATCHDOG_MS = 2000;
+
+const byId = (id) => document.getElementById(id);
+const on = (id, type, fn) => byId(id)?.addEventListener(type, fn);
+
+function isObject(v) {
+  return v !== null && typeof v === 'object' && !Array.isArray(v);
+}
+
+// Fills state from the init record, falling back on every unknown value.
+export function applyInitRecord(rec) {
+  const r = isObject(rec) ? rec : {};
+  state.theme = r.theme || 'velmora';
+  state.audioMode = r.audio_mode === 'web' ? 'web' : 'server';
+  state.learningLang = r.learning_lang === 'en' || r.learning_lang === 'fr' ? r.learning_lang : 'ja';
+  state.progress = isObject(r.progress) ? r.progress : {};
+}
+
+let started = false;
+
+export async function init() {
+  if (started) return;
+  started = true;
+  try {
+    if (document.fonts && document.fonts.ready) await document.fonts.ready;
+  } catch { /* fonts failing to load: the fallbacks apply */ }
+
+  const pickVoice = globalThis.pickJapaneseVoice;
+  if (typeof pickVoice === 'function') {
+    try { pickVoice(); } catch (err) { console.error('pickJapaneseVoice:', err); }
+  }
+
+  let rec = null;
+  try {
+    rec = await vlBridgeInit();
+  } catch (err) {
+    console.error('vlBridgeInit:', err);
+  }
+  applyInitRecord(rec);
+
+  if (typeof lessons.loadLessonProgress === 'function') {
+    try { lessons.loadLessonProgress(); } catch (err) { console.error('loadLessonProgress:', err); }
+  }
+
+  applyTheme(state.theme);
+  applyLangToggleUI();
+  applyTabVisibility();
+  bindGlobalEvents();
+
+  try {
+    renderHome();
+  } catch (err) {
+    console.error('renderHome:', err);
+  }
+
+  byId('loading-overlay')?.classList.add('hidden');
+  const app = byId('app');
+  if (app) app.style.display = 'grid';
+
+  setTimeout(() => {
+    try { checkForUpdate(); } catch (err) { console.error('checkForUpdate:', err); }
+  }, UPDATE_CHECK_DELAY_MS);
+}
+
+export function bindGlobalEvents() {
+  document.querySelectorAll('.tab-btn').forEach((btn) => {
+    btn.addEventListener('click', () => switchTab(btn.dataset.tab));
+  });
+
+  on('settings-btn', 'click', openSettings);
+  on('settings-close', 'click', closeSettings);
+  const settings = byId('settings-modal');
+  settings?.addEventListener('click', (e) => { if (e.target === settings) closeSettings(); });
+  on('theme-btn', 'click', (e) => toggleFixedMenu(e, 'theme-menu', 'theme-btn'));
+  on('lang-btn', 'click', (e) => toggleFixedMenu(e, 'lang-menu', 'lang-btn'));
+
+  wireConfirmModal();
+  globalThis.showConfirmModal = showConfirmModal;
+
+  on('reset-progress-btn', 'click', resetProgressFlow);
+  bindBookButton();
+
+  applyAudioModeUI();
+  on('audio-quality-toggle', 'click', () => setAudioMode(state.audioMode === 'server' ? 'web' : 'server'));
+
+  buildLangMenu();
+
+  const dl = byId('voice-download-btn');
+  if (dl) {
+    dl.innerHTML = `${svgIcon('download', 16)} دانلود صدای ژاپنی (Download Voice Pack)`;
+    dl.addEventListener('click', openVoiceSettings);
+  }
+  const test = byId('voice-test-btn');
+  if (test) {
+    test.innerHTML = `${svgIcon('sound', 16)} آزمایش صدا (Test Voice)`;
+    test.addEventListener('click', testVoice);
+  }
+
+  on('btn-update', 'click', () => {
+    try { openUpdatePage(); } catch (err) { console.error('openUpdatePage:', err); }
+    showToast('در حال باز کردن صفحهی دانلود', 'info', 'Opening the download page…');
+  });
+  const checkIcon = byId('check-update-icon');
+  if (checkIcon) checkIcon.innerHTML = svgIcon('refresh', 14);
+  on('check-update-btn', 'click', () => checkForUpdate({ manual: true }));
+
+  bindScriptToggle('learn-script-toggle', 'selectedChar', renderLearn);
+  bindScriptToggle('practice-script-toggle', 'practiceChar', renderPractice);
+
+  try { bindJAAudioHandlers(); } catch (err) { console.error('bindJAAudioHandlers:', err); }
+}
+
+function bindScriptToggle(id, field, render) {
+  byId(id)?.querySelectorAll('button[data-script]').forEach((btn) => {
+    btn.addEventListener('click', () => {
+      state.script = btn.dataset.script;
+      state[field] = firstCharOfScript(state.script);
+      render();
+    });
+  });
+}
+
+const RERENDERED_TABS = ['learn', 'practice', 'lessons', 'audio'];
+
+export async function resetProgressFlow() {
+  const yes = await showConfirmModal({
+    title: 'بازنشانی پیشرفت',
+    message: 'پیشرفت یادگیری (ستارهها و یادگرفتهشدهها) پاک شود؟',
+    yesLabel: 'بله، پاک کن',
+    noLabel: 'لغو',
+    danger: true,
+  });
+  if (!yes) return;
+  const before = state.progress;
+  let reply;
+  try {
+    reply = await vlBridgeResetProgress();
+  } catch (err) {
+    reply = { error: String(err) };
+  }
+  if (reply && reply.error) {
+    // The stored progress was not cleared: keep the page in step with it.
+    console.error('vlBridgeResetProgress:', reply.error);
+    state.progress = before;
+    return;
+  }
+  state.lessonProgress = {};
+  storageRemove('vl_lesson_progress');
+  renderHome();
+  if (RERENDERED_TABS.includes(state.tab)) renderTab(state.tab);
+  showToast('پیشرفت بازنشانی شد.', 'success');
+}
+
+const VOICE_DETAIL = 'Windows Settings → Time & Language → Speech → Manage voices → Add voices → Japanese (日本語)';
+
+export function openVoiceSettings() {
+  let opened = false;
+  try {
+    opened = !!window.open('ms-settings:speech', '_blank');
+  } catch {
+    opened = false;
+  }
+  if (opened) showToast('تنظیمات گفتار ویندوز باز شد', 'success', VOICE_DETAIL);
+  else showToast('باز کردن تنظیمات ناموفق بود', 'info', VOICE_DETAIL);
+}
+
+const VOICE_TESTS = {
+  en: { text: 'hello', name: 'English' },
+  fr: { text: 'bonjour', name: 'French' },
+  ja: { text: 'あ', name: 'Japanese' },
+};
+
+// Speaks a sample through the page's speech entry point (the page global
+// speakChar, looked up at click time). Without a start or an error within
+// the watchdog time the voice counts as missing.
+export function testVoice() {
+  const lang = state.learningLang;
+  const { text, name } = VOICE_TESTS[lang] || VOICE_TESTS.ja;
+  showToast('در حال آزمایش صدا…', 'info', `Testing ${name} voice…`);
+  let startedPlaying = false;
+  const watchdog = setTimeout(() => {
+    if (!startedPlaying) {
+      showToast(`صدای ${name} یافت نشد`, 'error', `No ${name} voice found. Please download one using the button above.`);
+    }
+  }, VOICE_TEST_WATCHDOG_MS);
+  const speak = globalThis.speakChar;
+  if (typeof speak !== 'function') return;
+  try {
+    speak(text, {
+      lang: lang === 'en' || lang === 'fr' ? lang : 'ja',
+      rate: 0.85,
+      onstart: () => {
+        startedPlaying = true;
+        clearTimeout(watchdog);
+        showToast('صدا پخش شد!', 'success', `${name} voice is working.`);
+      },
+      onend: () => {},
+      onerror: () => {
+        startedPlaying = true;
+        clearTimeout(watchdog);
+        showToast('پخش صدا ناموفق بود.', 'error', `Voice playback failed — please download a ${name} voice.`);
+      },
+    });
+  } catch (err) {
+    console.error('voice test:', err);
+  }
+}

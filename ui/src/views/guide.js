@@ -1,0 +1,2 @@
+// Study guide view: not built yet; renders nothing.
+export function renderGuide() {}

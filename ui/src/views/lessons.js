@@ -1,0 +1,2 @@
+// Lessons view: not built yet; renders nothing.
+export function renderLessons() {}

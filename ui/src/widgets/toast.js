@@ -1,0 +1,22 @@
+import { escapeHtml } from './escape.js';
+
+// A toast lives TOAST_SHOW_MS, then fades for TOAST_FADE_MS and is removed.
+export const TOAST_SHOW_MS = 2600;
+export const TOAST_FADE_MS = 320;
+
+// Shows a transient message at the bottom of the window. `type` is
+// "success", "error", "info" or absent; `desc` an optional second line.
+export function showToast(msg, type, desc) {
+  const box = document.getElementById('toast-container');
+  if (!box) return;
+  const el = document.createElement('div');
+  el.className = type ? `toast ${type}` : 'toast';
+  el.innerHTML = `<div class="toast-msg">${escapeHtml(msg)}</div>` +
+    (desc ? `<div class="toast-desc">${escapeHtml(desc)}</div>` : '');
+  box.appendChild(el);
+  setTimeout(() => {
+    el.style.opacity = '0';
+    el.style.transform = 'translateY(8px)';
+    setTimeout(() => el.remove(), TOAST_FADE_MS);
+  }, TOAST_SHOW_MS);
+}
