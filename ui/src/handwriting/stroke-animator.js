@@ -52,7 +52,7 @@ export function mountStrokeAnimator(container, character, size) {
     `<div class="stroke-animator">` +
       `<div class="stroke-svg-wrap" style="position:relative;width:${side}px;height:${side}px">` +
         `<div class="ghost" style="position:absolute;inset:0;display:flex;align-items:center;justify-content:center;` +
-          `font-family:${escapeHtml(KANA_FONT_FAMILY)};font-weight:700;font-size:${Math.round(side * GLYPH_SCALE)}px;line-height:1">${escapeHtml(character.char)}</div>` +
+          `font-family:${escapeHtml(KANA_FONT_FAMILY)};font-weight:700;font-size:${Math.round(side * GLYPH_SCALE)}px;line-height:1;opacity:0.1">${escapeHtml(character.char)}</div>` +
         `<canvas class="sa-canvas" style="position:absolute;inset:0;width:100%;height:100%"></canvas>` +
         `<div class="stroke-counter">1 / ${N}</div>` +
       `</div>` +

@@ -1,0 +1,92 @@
+// Test page for the handwriting widgets: publishes the widgets, the page
+// state and a manual display-frame driver on window.HW.
+import { state } from '../../../../ui/src/shell/state.js';
+import * as hw from '../../../../ui/src/handwriting/index.js';
+import { KANA_FIXTURE } from './kana-fixture.js';
+
+const frames = { manual: false, queue: new Map(), next: 1 };
+
+// Replaces the display-frame callbacks with a queue that step(ts) runs.
+function manualFrames() {
+  frames.manual = true;
+  window.requestAnimationFrame = (cb) => { const id = frames.next++; frames.queue.set(id, cb); return id; };
+  window.cancelAnimationFrame = (id) => { frames.queue.delete(id); };
+}
+function step(ts) {
+  const due = [...frames.queue.values()];
+  frames.queue.clear();
+  for (const cb of due) cb(ts);
+  return frames.queue.size;
+}
+
+function pendingFrames() { return frames.queue.size; }
+
+const PRACTICE_MARKUP = `
+  <div id="dc-container" class="canvas-container" style="position:relative;width:360px;height:360px;border:2px solid rgb(10, 20, 30)">
+    <canvas id="dc-guide" style="position:absolute;inset:0;width:100%;height:100%"></canvas>
+    <canvas id="dc-draw" style="position:absolute;inset:0;width:100%;height:100%"></canvas>
+    <div class="off-path-badge" style="display:none">خط خارج از مسیر است — دوباره امتحان کن</div>
+    <div class="stroke-counter"><span class="cur">0</span></div>
+  </div>
+  <button id="dc-toggle-guide">guide</button><button id="dc-hint">hint</button>
+  <button id="dc-clear">clear</button><button id="dc-check">check</button>
+  <div id="dc-result"></div>
+  <canvas id="wg-canvas"></canvas><div id="wg-progress"><div id="wg-bar"></div></div>
+  <button id="wg-play">play</button><button id="wg-replay">replay</button>`;
+
+function mountPractice(kind, arg) {
+  const host = document.getElementById('host');
+  host.innerHTML = PRACTICE_MARKUP;
+  if (kind === 'kana') {
+    const rec = KANA_FIXTURE[arg];
+    hw.setupDrawingCanvas(rec, () => { window.__gridRebuilt = (window.__gridRebuilt || 0) + 1; });
+    hw.setupWritingGuide(rec);
+  } else {
+    hw.setupWordDrawingCanvas({ word: arg.word }, arg.key, arg.lang || 'en');
+  }
+}
+
+// Resolves once the drawing canvas has its masks.
+function masksReady() {
+  return new Promise((resolve) => {
+    const poll = () => {
+      const st = document.getElementById('dc-draw').__tracing;
+      if (st && st.guideMask) resolve(st.size); else setTimeout(poll, 20);
+    };
+    poll();
+  });
+}
+
+// Horizontal runs of the guide mask every `stepUnits` logical units, in
+// logical coordinates: a trace that covers the glyph.
+function guideRuns(stepUnits, logical) {
+  const st = document.getElementById('dc-draw').__tracing;
+  const n = st.size;
+  const runs = [];
+  for (let ly = stepUnits / 2; ly < logical; ly += stepUnits) {
+    const y = Math.round((ly / logical) * n);
+    let x = 0;
+    while (x < n) {
+      while (x < n && !st.guideMask[y * n + x]) x++;
+      const a = x;
+      while (x < n && st.guideMask[y * n + x]) x++;
+      if (x > a) runs.push([(a / n) * logical, ly, ((x - 1) / n) * logical, ly]);
+    }
+  }
+  return runs;
+}
+
+// Dispatches pointer events (mouse, pen or touch) along a polyline given in
+// logical units of the drawing canvas.
+function pointerStroke(points, logical, pointerType = 'pen', opts = {}) {
+  const c = document.getElementById('dc-draw');
+  const r = c.getBoundingClientRect();
+  const at = ([x, y]) => ({ clientX: r.left + (x / logical) * r.width, clientY: r.top + (y / logical) * r.height });
+  const base = { pointerId: 7, pointerType, isPrimary: true, bubbles: true, cancelable: true };
+  c.dispatchEvent(new PointerEvent('pointerdown', { ...base, ...at(points[0]), buttons: 1 }));
+  for (const p of points.slice(1)) c.dispatchEvent(new PointerEvent('pointermove', { ...base, ...at(p), buttons: 1 }));
+  if (!opts.keepDown) c.dispatchEvent(new PointerEvent(opts.endWith || 'pointerup', { ...base, ...at(points[points.length - 1]) }));
+}
+
+window.HW = { ...hw, state, KANA_FIXTURE, manualFrames, step, pendingFrames, mountPractice, masksReady, guideRuns, pointerStroke };
+window.__hwReady = true;

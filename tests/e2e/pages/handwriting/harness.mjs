@@ -1,0 +1,70 @@
+// Builds the handwriting test page (esbuild, fonts from @fontsource), serves
+// it over a local HTTP server and launches Chromium through playwright-core.
+import * as esbuild from 'esbuild';
+import { chromium } from 'playwright-core';
+import { createServer } from 'node:http';
+import { readFile, copyFile, mkdir } from 'node:fs/promises';
+import { dirname, join, extname, normalize } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = join(here, '..', '..', '..', '..');
+export const OUT_DIR = join(root, 'build', 'e2e', 'handwriting');
+
+export const CHROMIUM_ARGS = [
+  '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+];
+
+let built = null;
+export function buildPage() {
+  if (!built) {
+    built = (async () => {
+      await mkdir(OUT_DIR, { recursive: true });
+      await esbuild.build({
+        entryPoints: [join(here, 'entry.js')], bundle: true, format: 'iife', outfile: join(OUT_DIR, 'entry.js'),
+        loader: { '.json': 'json' }, logLevel: 'warning', sourcemap: false,
+      });
+      await esbuild.build({
+        entryPoints: [join(here, 'fonts.css')], bundle: true, outfile: join(OUT_DIR, 'fonts.css'),
+        loader: { '.woff2': 'file', '.woff': 'file' }, assetNames: 'fonts/[name]', logLevel: 'warning',
+        nodePaths: [join(root, 'node_modules')],
+      });
+      await copyFile(join(here, 'index.html'), join(OUT_DIR, 'index.html'));
+    })();
+  }
+  return built;
+}
+
+const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8', '.woff2': 'font/woff2', '.woff': 'font/woff' };
+
+export async function startServer(dir = OUT_DIR) {
+  const server = createServer(async (req, res) => {
+    let path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^([/\\])+/, '');
+    if (path === '' || path === '.') path = 'index.html';
+    if (path.startsWith('..')) { res.writeHead(403).end(); return; }
+    try {
+      const body = await readFile(join(dir, path));
+      res.writeHead(200, { 'content-type': TYPES[extname(path)] || 'application/octet-stream' }).end(body);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+export async function launch() {
+  return chromium.launch({ executablePath: process.env.CHROMIUM_PATH || '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+}
+
+// A fresh page at the given device pixel ratio with the widgets loaded.
+export async function openPage(browser, url, deviceScaleFactor = 1) {
+  const context = await browser.newContext({ deviceScaleFactor, viewport: { width: 1000, height: 800 } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e));
+  await page.goto(url);
+  await page.waitForFunction(() => window.__hwReady === true);
+  return { page, context, errors };
+}
