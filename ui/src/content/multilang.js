@@ -1,0 +1,106 @@
+// Vocabulary catalogue: one language record per learning language, each with
+// its themed categories of words. Japanese is built from the lesson table when
+// the module loads, so its words exist in one place only; English and French
+// come from their own course files.
+import LESSONS_DATA from '../../content/lessons.json' with { type: 'json' };
+import EN_DATA from '../../content/en.json' with { type: 'json' };
+import FR_DATA from '../../content/fr.json' with { type: 'json' };
+import { state } from '../shell/state.js';
+
+const hasOwn = (o, k) => o != null && Object.prototype.hasOwnProperty.call(o, k);
+
+// The lesson "body" icon and the category icon "bodyparts" draw the same
+// picture; the catalogue uses the category name.
+const LESSON_ICON_TO_CATEGORY_ICON = { body: 'bodyparts' };
+
+// Catalogue word record of one lesson word: kana with the kanji form in
+// full-width parentheses when the word has one.
+export function lessonWordToCatalogueWord(w) {
+  return {
+    word: w.kanji ? `${w.kana}（${w.kanji}）` : w.kana,
+    reading: w.romaji,
+    meaning_fa: w.meaning_fa,
+    meaning_en: w.meaning_en,
+    example: w.example_jp,
+    example_fa: w.example_fa,
+    example_en: w.example_en,
+  };
+}
+
+// The Japanese language record, derived from a lesson table.
+export function buildJapaneseLanguage(lessons) {
+  return {
+    code: 'ja',
+    name_en: 'Japanese',
+    name_fa: 'ژاپنی',
+    ttsCode: 'ja',
+    categories: (lessons || []).map((l) => ({
+      id: l.id,
+      title_en: l.title_en,
+      title_fa: l.title_fa,
+      icon: LESSON_ICON_TO_CATEGORY_ICON[l.emoji] || l.emoji,
+      level: l.level,
+      words: (l.words || []).map(lessonWordToCatalogueWord),
+    })),
+  };
+}
+
+// A catalogue keyed by language code, in the order of the given records.
+export function buildCatalogue(languages) {
+  const cat = {};
+  for (const rec of languages) cat[rec.code] = rec;
+  return cat;
+}
+
+export const MULTILANG = buildCatalogue([buildJapaneseLanguage(LESSONS_DATA), EN_DATA, FR_DATA]);
+
+// Language record of a code, or null.
+export function MULTILANG_getLanguage(code, catalogue = MULTILANG) {
+  return hasOwn(catalogue, code) ? catalogue[code] : null;
+}
+
+// Category `catId` of language `langCode`, or null when either is missing.
+export function MULTILANG_getCategory(langCode, catId, catalogue = MULTILANG) {
+  const lang = MULTILANG_getLanguage(langCode, catalogue);
+  if (!lang || !Array.isArray(lang.categories)) return null;
+  return lang.categories.find((c) => c.id === catId) || null;
+}
+
+// One record per language, in catalogue order.
+export function MULTILANG_stats(catalogue = MULTILANG) {
+  return Object.keys(catalogue).map((code) => {
+    const lang = catalogue[code];
+    const cats = Array.isArray(lang.categories) ? lang.categories : [];
+    return {
+      code: lang.code,
+      name_en: lang.name_en,
+      name_fa: lang.name_fa,
+      categoryCount: cats.length,
+      wordCount: cats.reduce((n, c) => n + (Array.isArray(c.words) ? c.words.length : 0), 0),
+    };
+  });
+}
+
+// Language record of the current learning language, or null.
+export function multilangData(catalogue = MULTILANG) {
+  return MULTILANG_getLanguage(state.learningLang, catalogue);
+}
+
+// Category `id` of the current learning language, or null.
+export function multilangFindCat(id, catalogue = MULTILANG) {
+  return MULTILANG_getCategory(state.learningLang, id, catalogue);
+}
+
+// Progress key of a vocabulary word: vl:<lang>:<category>:<word>:<reading>.
+// The fields are joined as they are; keys are only ever compared whole.
+export function multilangWordKey(lang, catId, w) {
+  return `vl:${lang}:${catId}:${w.word}:${w.reading || ''}`;
+}
+
+// Publishes the catalogue and its three lookups as page globals.
+export function installMultilangGlobals(target = globalThis) {
+  target.MULTILANG = MULTILANG;
+  target.MULTILANG_getLanguage = (code) => MULTILANG_getLanguage(code);
+  target.MULTILANG_getCategory = (langCode, catId) => MULTILANG_getCategory(langCode, catId);
+  target.MULTILANG_stats = () => MULTILANG_stats();
+}
