@@ -222,9 +222,8 @@ test('multilangWordTotal sums the words of every category of one language', () =
   assert.equal(multilangWordTotal('ja', null), 0);
 });
 
-test('English and French home totals are the word totals of the page catalogue', () => {
-  for (const lang of ['en', 'fr']) {
-    assert.equal(HOME_CONTENT[lang].progressTotal, multilangWordTotal(lang));
-    assert.ok(Number.isInteger(HOME_CONTENT[lang].progressTotal));
-  }
+test('word totals of the page catalogue, and the English and French home totals built from them', () => {
+  assert.deepEqual(['ja', 'en', 'fr'].map((lang) => multilangWordTotal(lang)), [481, 836, 829]);
+  assert.equal(HOME_CONTENT.en.progressTotal, 836);
+  assert.equal(HOME_CONTENT.fr.progressTotal, 829);
 });
