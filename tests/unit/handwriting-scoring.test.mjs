@@ -117,3 +117,26 @@ test('alphaMask thresholds on alpha only', () => {
   const d = new Uint8ClampedArray([255, 255, 255, 60, 0, 0, 0, 61, 0, 0, 0, 255]);
   assert.deepEqual([...alphaMask(d, 60)], [0, 1, 1]);
 });
+
+test('scoring a read-back rectangle equals scoring the whole canvas when the rest holds no ink', async () => {
+  const { deviceRect } = await import('../../ui/src/handwriting/scoring.js');
+  const w = 40, n = w * w;
+  let seed = 3;
+  const rand = () => ((seed = (seed * 1103515245 + 12345) >>> 0) / 2 ** 32);
+  const guide = new Uint8Array(n).map(() => (rand() < 0.3 ? 1 : 0));
+  const dil = dilate(guide, w, w, 2);
+  const rect = deviceRect({ x0: 3.2, y0: 5.5, x1: 20.1, y1: 30 }, 1, w, 1);
+  assert.deepEqual(rect, { x: 2, y: 4, w: 20, h: 27 });
+  const full = new Uint8ClampedArray(n * 4);
+  const part = new Uint8ClampedArray(rect.w * rect.h * 4);
+  for (let y = rect.y; y < rect.y + rect.h; y++) for (let x = rect.x; x < rect.x + rect.w; x++) {
+    if (rand() < 0.5) {
+      full[(y * w + x) * 4 + 3] = 255;
+      part[((y - rect.y) * rect.w + (x - rect.x)) * 4 + 3] = 255;
+    }
+  }
+  const guideTotal = guide.reduce((a, b) => a + b, 0);
+  assert.deepEqual(computeScore(part, guide, dil, { ...rect, width: w, guideTotal }), computeScore(full, guide, dil));
+  assert.equal(deviceRect({ x0: 50, y0: 50, x1: 60, y1: 60 }, 1, w, 0), null, 'off the canvas');
+  assert.deepEqual(deviceRect({ x0: -5, y0: -5, x1: 100, y1: 100 }, 2, w, 3), { x: 0, y: 0, w: 40, h: 40 });
+});

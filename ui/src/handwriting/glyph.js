@@ -9,6 +9,17 @@ export function glyphFont(px) {
   return `700 ${px}px ${KANA_FONT_FAMILY}`;
 }
 
+function glyphRect(ctx, text, x, y, grid) {
+  const m = ctx.measureText(text);
+  const l = m.actualBoundingBoxLeft, r = m.actualBoundingBoxRight;
+  const a = m.actualBoundingBoxAscent, d = m.actualBoundingBoxDescent;
+  if (![l, r, a, d].every(Number.isFinite)) return null;
+  const slack = 4;
+  const x0 = Math.max(0, Math.floor(x - l) - slack), y0 = Math.max(0, Math.floor(y - a) - slack);
+  const x1 = Math.min(grid, Math.ceil(x + r) + slack), y1 = Math.min(grid, Math.ceil(y + d) + slack);
+  return x1 > x0 && y1 > y0 ? { x: x0, y: y0, w: x1 - x0, h: y1 - y0 } : null;
+}
+
 // Renders the character's glyph on a grid x grid offscreen canvas (black,
 // weight 700, 0.86 of the grid, middle 2 x ratio below the centre), takes
 // alpha above 80 as ink and splits the ink into stroke regions.
@@ -19,9 +30,17 @@ export function buildGlyphRegions(character, grid, ratio) {
   ctx.font = glyphFont(Math.round(grid * GLYPH_SCALE));
   ctx.textAlign = 'center';
   ctx.textBaseline = 'middle';
-  ctx.fillText(character.char, grid / 2, grid / 2 + Math.round(2 * ratio));
-  const data = ctx.getImageData(0, 0, grid, grid).data;
-  const { mask, bbox } = inkMaskFromRGBA(data, grid, GLYPH_INK_ALPHA);
+  const x = grid / 2, y = grid / 2 + Math.round(2 * ratio);
+  ctx.fillText(character.char, x, y);
+  // Read back only the glyph's bounds (with slack); everything else is empty.
+  const rect = glyphRect(ctx, character.char, x, y, grid);
+  let mask, bbox;
+  if (rect) {
+    const data = ctx.getImageData(rect.x, rect.y, rect.w, rect.h).data;
+    ({ mask, bbox } = inkMaskFromRGBA(data, grid, GLYPH_INK_ALPHA, rect));
+  } else {
+    ({ mask, bbox } = inkMaskFromRGBA(ctx.getImageData(0, 0, grid, grid).data, grid, GLYPH_INK_ALPHA));
+  }
   const regions = buildStrokeRegions(character, mask, bbox, grid);
   return { mask, bbox, regions };
 }

@@ -8,18 +8,21 @@
 // pixel belongs to two regions, and the last stroke sweeps up whatever ink the
 // earlier ones did not reach. Pure functions over typed arrays: no DOM.
 
-// Ink mask and bounding box from RGBA pixel data of a gridSize x gridSize image.
-// With no ink the box is empty (min at gridSize, max at 1), so every scan of it
-// visits nothing.
-export function inkMaskFromRGBA(data, gridSize, alphaThreshold) {
-  const n = gridSize * gridSize;
-  const mask = new Uint8Array(n);
+// Ink mask and bounding box from RGBA pixel data of a gridSize x gridSize
+// image, or, with `rect` ({x, y, w, h}), from data covering only that part of
+// it (the rest holding no ink). With no ink the box is empty (min at
+// gridSize, max at 1), so every scan of it visits nothing.
+export function inkMaskFromRGBA(data, gridSize, alphaThreshold, rect) {
+  const mask = new Uint8Array(gridSize * gridSize);
+  const r = rect || { x: 0, y: 0, w: gridSize, h: gridSize };
   let minX = gridSize, minY = gridSize, maxX = 1, maxY = 1;
   let any = false;
-  for (let y = 0, i = 0; y < gridSize; y++) {
-    for (let x = 0; x < gridSize; x++, i++) {
-      if (data[i * 4 + 3] > alphaThreshold) {
-        mask[i] = 1;
+  for (let ry = 0, o = 3; ry < r.h; ry++) {
+    const y = r.y + ry;
+    for (let rx = 0; rx < r.w; rx++, o += 4) {
+      if (data[o] > alphaThreshold) {
+        const x = r.x + rx;
+        mask[y * gridSize + x] = 1;
         if (!any) { minX = x; minY = y; maxX = x; maxY = y; any = true; }
         if (x < minX) minX = x;
         if (x > maxX) maxX = x;
@@ -109,6 +112,20 @@ export function createSearchScratch(gridSize) {
   return { queue: new Int32Array(n), visited: new Uint32Array(n), stamp: 0 };
 }
 
+// One scratch per grid size is kept for buildStrokeRegions: the page is
+// single-threaded and a build never re-enters itself.
+const scratchBySize = new Map();
+function sharedScratch(gridSize) {
+  let s = scratchBySize.get(gridSize);
+  if (!s) {
+    if (scratchBySize.size >= 4) scratchBySize.clear();
+    s = createSearchScratch(gridSize);
+    scratchBySize.set(gridSize, s);
+  }
+  if (s.stamp > 0xfffffff0) { s.visited.fill(0); s.stamp = 0; }
+  return s;
+}
+
 // Breadth-first search over 8-connected ink from `start`, taking at most
 // targetCount unclaimed pixels. Pixels claimed by earlier strokes are not
 // taken but still expanded, so a stroke can reach ink beyond a crossing.
@@ -132,12 +149,15 @@ export function bfsRegion(mask, claimed, start, targetCount, gridSize, scratch) 
       end = p;
     }
     const px = p % gridSize;
-    // up-left, up, up-right, left, right, down-left, down, down-right
+    const py = (p - px) / gridSize;
+    // up-left, up, up-right, left, right, down-left, down, down-right; a
+    // neighbour off the grid (including a wrap to the other edge) is skipped
     for (let k = 0; k < 8; k++) {
-      const q = p + NEIGHBOUR_DY[k] * gridSize + NEIGHBOUR_DX[k];
-      if (q < 0 || q >= n || visited[q] === stamp) continue;
-      const qx = q % gridSize;
-      if (qx - px > 1 || px - qx > 1 || !mask[q]) continue;
+      const qx = px + NEIGHBOUR_DX[k];
+      const qy = py + NEIGHBOUR_DY[k];
+      if (qx < 0 || qx >= gridSize || qy < 0 || qy >= gridSize) continue;
+      const q = qy * gridSize + qx;
+      if (visited[q] === stamp || !mask[q]) continue;
       visited[q] = stamp;
       queue[tail++] = q;
     }
@@ -171,33 +191,67 @@ export function getDirectionVector(stroke, bbox) {
 // differ by at least 1/|box diagonal|, far above this quantum; rounding to it
 // only removes floating-point noise, so pixels whose projections are equal
 // compare equal and keep their search order.
-const KEY_QUANTUM = 1 << 20;
+const KEY_QUANTUM = 4096;
+const DIGIT_BITS = 11;
+const DIGIT_MASK = (1 << DIGIT_BITS) - 1;
 
 // A copy of `pixels` sorted by ascending projection onto `dir` relative to
 // `start` ({x, y}); stable.
 export function sortPixelsByDirection(pixels, start, dir, gridSize) {
   const m = pixels.length;
-  const keys = new Float64Array(m);
-  const order = new Int32Array(m);
+  const out = new Array(m);
+  if (m === 0) return out;
+  const raw = new Float64Array(m);
   const sx = start.x, sy = start.y, dx = dir.x, dy = dir.y;
+  let minK = Infinity, maxK = -Infinity;
   for (let i = 0; i < m; i++) {
     const p = pixels[i];
     const x = p % gridSize;
     const y = (p - x) / gridSize;
-    keys[i] = Math.round(((x - sx) * dx + (y - sy) * dy) * KEY_QUANTUM);
-    order[i] = i;
+    const k = Math.round(((x - sx) * dx + (y - sy) * dy) * KEY_QUANTUM);
+    raw[i] = k;
+    if (k < minK) minK = k;
+    if (k > maxK) maxK = k;
   }
-  order.sort((a, b) => (keys[a] - keys[b]) || (a - b));
-  const out = new Array(m);
+  const span = maxK - minK;
+  let order;
+  if (span < 2 ** 32) {
+    // Least-significant-digit radix sort of the shifted keys: each pass is
+    // stable, so pixels with equal keys keep their search order.
+    const keys = new Uint32Array(m);
+    for (let i = 0; i < m; i++) keys[i] = raw[i] - minK;
+    let src = new Int32Array(m);
+    let dst = new Int32Array(m);
+    for (let i = 0; i < m; i++) src[i] = i;
+    const count = new Int32Array(DIGIT_MASK + 2);
+    for (let shift = 0; shift < 32 && (span >>> shift) > 0; shift += DIGIT_BITS) {
+      count.fill(0);
+      for (let i = 0; i < m; i++) count[((keys[i] >>> shift) & DIGIT_MASK) + 1]++;
+      for (let d = 1; d < count.length; d++) count[d] += count[d - 1];
+      for (let i = 0; i < m; i++) {
+        const idx = src[i];
+        dst[count[(keys[idx] >>> shift) & DIGIT_MASK]++] = idx;
+      }
+      const t = src; src = dst; dst = t;
+    }
+    order = src;
+  } else {
+    order = Array.from({ length: m }, (_, i) => i);
+    order.sort((a, b) => (raw[a] - raw[b]) || (a - b));
+  }
   for (let i = 0; i < m; i++) out[i] = pixels[order[i]];
   return out;
 }
 
 // First unclaimed ink pixel in a row-by-row scan of the bounding box, or -1.
-export function findAnyUnclaimedInk(mask, claimed, bbox, gridSize) {
-  for (let y = bbox.minY; y <= bbox.maxY; y++) {
+// `from` (a pixel index) resumes a scan whose earlier pixels are all claimed
+// or not ink, which gives the same answer without rescanning them.
+export function findAnyUnclaimedInk(mask, claimed, bbox, gridSize, from = -1) {
+  const fy = from >= 0 ? Math.floor(from / gridSize) : -1;
+  for (let y = Math.max(bbox.minY, fy); y <= bbox.maxY; y++) {
     const row = y * gridSize;
-    for (let x = bbox.minX; x <= bbox.maxX; x++) {
+    const x0 = y === fy ? Math.max(bbox.minX, from % gridSize) : bbox.minX;
+    for (let x = x0; x <= bbox.maxX; x++) {
       const i = row + x;
       if (mask[i] && !claimed[i]) return i;
     }
@@ -212,7 +266,7 @@ export function findAnyUnclaimedInk(mask, claimed, bbox, gridSize) {
 export function buildStrokeRegions(character, mask, bbox, gridSize) {
   const strokes = (character && character.strokes) || [];
   const claimed = new Uint8Array(gridSize * gridSize);
-  const scratch = createSearchScratch(gridSize);
+  const scratch = sharedScratch(gridSize);
   const T = countInk(mask);
   const N = strokes.length;
   let R = N;
@@ -230,8 +284,9 @@ export function buildStrokeRegions(character, mask, bbox, gridSize) {
       const dir = getDirectionVector(stroke, bbox);
       pixels = sortPixelsByDirection(grown.pixels, start, dir, gridSize);
       if (last) {
+        let rest = -1;
         for (;;) {
-          const rest = findAnyUnclaimedInk(mask, claimed, bbox, gridSize);
+          rest = findAnyUnclaimedInk(mask, claimed, bbox, gridSize, rest);
           if (rest < 0) break;
           const part = bfsRegion(mask, claimed, rest, T, gridSize, scratch);
           if (part.pixels.length === 0) break;

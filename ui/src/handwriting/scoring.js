@@ -20,42 +20,41 @@ export function alphaMask(data, threshold) {
 }
 
 // A pixel is 1 when any mask pixel lies in the square reaching r pixels in
-// each direction around it (clipped at the edges). Separable: a row pass then
-// a column pass, each tracking the distance to the nearest set pixel before
-// and after, so the cost is linear in w * h whatever r is.
+// each direction around it (clipped at the edges). Separable, linear in w * h
+// whatever r is: each run of set pixels in a row is widened by r on both
+// sides, then a sliding window of 2r + 1 rows counts, per column, the widened
+// pixels above and below.
 export function dilate(mask, w, h, r) {
   const n = w * h;
   if (r <= 0) return Uint8Array.from(mask);
   const rows = new Uint8Array(n);
   for (let y = 0; y < h; y++) {
     const base = y * w;
-    let last = -r - 1;
-    for (let x = 0; x < w; x++) {
-      if (mask[base + x]) last = x;
-      if (x - last <= r) rows[base + x] = 1;
-    }
-    let next = w + r + 1;
-    for (let x = w - 1; x >= 0; x--) {
-      if (mask[base + x]) next = x;
-      if (next - x <= r) rows[base + x] = 1;
+    let x = 0;
+    while (x < w) {
+      while (x < w && !mask[base + x]) x++;
+      if (x >= w) break;
+      const a = x;
+      while (x < w && mask[base + x]) x++;
+      rows.fill(1, base + Math.max(0, a - r), base + Math.min(w, x + r));
     }
   }
   const out = new Uint8Array(n);
-  const mark = new Int32Array(w);
-  mark.fill(-r - 1);
-  for (let y = 0; y < h; y++) {
+  const count = new Int32Array(w);
+  const zero = new Uint8Array(w);
+  // the window for row y covers rows y - r .. y + r; start with rows 0 .. r - 1
+  for (let y = 0; y < Math.min(r, h); y++) {
     const base = y * w;
-    for (let x = 0; x < w; x++) {
-      if (rows[base + x]) mark[x] = y;
-      if (y - mark[x] <= r) out[base + x] = 1;
-    }
+    for (let x = 0; x < w; x++) count[x] += rows[base + x];
   }
-  mark.fill(h + r + 1);
-  for (let y = h - 1; y >= 0; y--) {
+  for (let y = 0; y < h; y++) {
+    const add = y + r < h ? rows.subarray((y + r) * w, (y + r + 1) * w) : zero;
+    const drop = y - r - 1 >= 0 ? rows.subarray((y - r - 1) * w, (y - r) * w) : zero;
     const base = y * w;
     for (let x = 0; x < w; x++) {
-      if (rows[base + x]) mark[x] = y;
-      if (mark[x] - y <= r) out[base + x] = 1;
+      const c = count[x] + add[x] - drop[x];
+      count[x] = c;
+      out[base + x] = c > 0 ? 1 : 0;
     }
   }
   return out;
@@ -81,17 +80,36 @@ export function starsForScore(score) {
 // Score of the learner's ink (RGBA data of the drawing canvas) against the
 // guide mask (coverage) and the dilated mask (accuracy), or null when there
 // are no masks yet or too little ink.
-export function computeScore(data, guideMask, dilatedMask) {
+//
+// `rect` (optional) says that `data` holds only the rectangle
+// { x, y, w, h } of a canvas `width` pixels wide, the rest of the canvas
+// being known to be free of ink; `guideTotal` is then the guide-mask pixel
+// count of the whole canvas. The result equals that of a full read.
+export function computeScore(data, guideMask, dilatedMask, rect) {
   if (!guideMask || !dilatedMask) return null;
-  const n = guideMask.length;
   let guideTotal = 0, userPixels = 0, userOnGuide = 0, guideCovered = 0;
-  for (let i = 0, o = 3; i < n; i++, o += 4) {
-    const g = guideMask[i];
-    guideTotal += g;
-    if (data[o] > INK_ALPHA) {
-      userPixels++;
-      userOnGuide += dilatedMask[i];
-      guideCovered += g;
+  if (rect) {
+    guideTotal = rect.guideTotal;
+    for (let ry = 0, o = 3; ry < rect.h; ry++) {
+      let i = (rect.y + ry) * rect.width + rect.x;
+      for (let rx = 0; rx < rect.w; rx++, i++, o += 4) {
+        if (data[o] > INK_ALPHA) {
+          userPixels++;
+          userOnGuide += dilatedMask[i];
+          guideCovered += guideMask[i];
+        }
+      }
+    }
+  } else {
+    const n = guideMask.length;
+    for (let i = 0, o = 3; i < n; i++, o += 4) {
+      const g = guideMask[i];
+      guideTotal += g;
+      if (data[o] > INK_ALPHA) {
+        userPixels++;
+        userOnGuide += dilatedMask[i];
+        guideCovered += g;
+      }
     }
   }
   if (userPixels < MIN_INK_PIXELS) return null;
@@ -104,6 +122,29 @@ export function computeScore(data, guideMask, dilatedMask) {
     coverage: Math.round(coverage * 100),
     accuracy: Math.round(accuracy * 100),
   };
+}
+
+// Integer device-pixel rectangle covering a logical box (x0, y0)-(x1, y1)
+// widened by `margin` device pixels, clipped to a size x size canvas; null
+// when nothing is left.
+export function deviceRect(box, ratio, size, margin) {
+  if (!box) return null;
+  const x = Math.max(0, Math.floor(box.x0 * ratio) - margin);
+  const y = Math.max(0, Math.floor(box.y0 * ratio) - margin);
+  const x1 = Math.min(size, Math.ceil(box.x1 * ratio) + margin);
+  const y1 = Math.min(size, Math.ceil(box.y1 * ratio) + margin);
+  if (x1 <= x || y1 <= y) return null;
+  return { x, y, w: x1 - x, h: y1 - y };
+}
+
+// Writes alpha > threshold of RGBA data covering `rect` into a full mask of
+// a canvas `width` pixels wide.
+export function alphaMaskInto(mask, width, data, rect, threshold) {
+  for (let ry = 0, o = 3; ry < rect.h; ry++) {
+    let i = (rect.y + ry) * width + rect.x;
+    for (let rx = 0; rx < rect.w; rx++, i++, o += 4) if (data[o] > threshold) mask[i] = 1;
+  }
+  return mask;
 }
 
 // Progress patch for a scored check: the new last score, never fewer stars

@@ -7,15 +7,17 @@ import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
 import { deviceRatio, bodyVar, makeCanvas, whenFontsReady } from './dom.js';
 import {
-  GUIDE_MASK_ALPHA, HIDDEN_GUIDE_OPACITY, alphaMask, dilate, isOnGuide, computeScore,
-  checkPatch, samplePoints, offPathStep,
+  GUIDE_MASK_ALPHA, HIDDEN_GUIDE_OPACITY, alphaMask, alphaMaskInto, deviceRect, dilate, isOnGuide,
+  computeScore, checkPatch, samplePoints, offPathStep,
 } from './scoring.js';
 
 export const DEFAULT_INK = '#e10a17';
 
 // opts: guide, draw (canvases), logical (side in logical units), brush (width),
 //   dilateUnits, guideAlpha() -> opacity of the guide glyph,
-//   drawBackground(ctx), drawGuideContent(ctx) (both in logical units),
+//   drawBackground(ctx), drawGuideContent(ctx) (both in logical units; the
+//   latter may return the logical box {x0, y0, x1, y1} its ink lies in, so
+//   only that part of the canvas is read back),
 //   onWarn(on), onStrokeEnd(finishedCount), fontProbes.
 export function createTracingSurface(opts) {
   const { guide, draw, logical, brush } = opts;
@@ -30,18 +32,43 @@ export function createTracingSurface(opts) {
 
   const st = {
     drawing: false, currentStroke: [], strokes: [],
-    guideMask: null, dilatedMask: null, offPathCount: 0, showGuide: true, size,
+    guideMask: null, dilatedMask: null, guideTotal: 0, offPathCount: 0, showGuide: true, size,
   };
+  // Logical box of everything drawn since the last clear, so a check reads
+  // back only the part of the canvas that can hold ink.
+  let inkBox = null;
+  const growInk = (p) => {
+    const r = brush / 2;
+    if (!inkBox) inkBox = { x0: p.x - r, y0: p.y - r, x1: p.x + r, y1: p.y + r };
+    else {
+      inkBox.x0 = Math.min(inkBox.x0, p.x - r); inkBox.y0 = Math.min(inkBox.y0, p.y - r);
+      inkBox.x1 = Math.max(inkBox.x1, p.x + r); inkBox.y1 = Math.max(inkBox.y1, p.y + r);
+    }
+  };
+  const READ_MARGIN = 4; // device pixels around a box, for antialiased edges
+
+  // The guide content is drawn alone on an offscreen canvas kept for the
+  // surface's lifetime; the masks come from it, never from the faint copy.
+  const off = makeCanvas(size, size);
+  const octx = off.getContext('2d', { willReadFrequently: true });
+  octx.setTransform(ratio, 0, 0, ratio, 0, 0);
 
   function renderGuide() {
     gctx.clearRect(0, 0, logical, logical);
     opts.drawBackground(gctx);
-    const off = makeCanvas(size, size);
-    const octx = off.getContext('2d', { willReadFrequently: true });
-    octx.setTransform(ratio, 0, 0, ratio, 0, 0);
-    opts.drawGuideContent(octx);
-    const data = octx.getImageData(0, 0, size, size).data;
-    st.guideMask = alphaMask(data, GUIDE_MASK_ALPHA);
+    octx.clearRect(0, 0, logical, logical);
+    const box = opts.drawGuideContent(octx);
+    if (box) {
+      const mask = new Uint8Array(size * size);
+      const rect = deviceRect(box, ratio, size, READ_MARGIN);
+      if (rect) alphaMaskInto(mask, size, octx.getImageData(rect.x, rect.y, rect.w, rect.h).data, rect, GUIDE_MASK_ALPHA);
+      st.guideMask = mask;
+    } else {
+      st.guideMask = alphaMask(octx.getImageData(0, 0, size, size).data, GUIDE_MASK_ALPHA);
+    }
+    let total = 0;
+    for (let i = 0; i < st.guideMask.length; i++) total += st.guideMask[i];
+    st.guideTotal = total;
     st.dilatedMask = dilate(st.guideMask, size, size, Math.round(opts.dilateUnits * ratio));
     gctx.save();
     gctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -74,6 +101,7 @@ export function createTracingSurface(opts) {
     st.drawing = true;
     const p = toLogical(e);
     st.currentStroke = [p];
+    growInk(p);
     dctx.fillStyle = ink();
     dctx.beginPath();
     dctx.arc(p.x, p.y, brush / 2, 0, Math.PI * 2);
@@ -86,6 +114,7 @@ export function createTracingSurface(opts) {
     e.preventDefault();
     const p = toLogical(e);
     const last = st.currentStroke[st.currentStroke.length - 1];
+    growInk(p);
     for (const s of samplePoints(last, p)) {
       st.currentStroke.push(s);
       checkPoint(s);
@@ -125,6 +154,7 @@ export function createTracingSurface(opts) {
     st.strokes = [];
     st.currentStroke = [];
     st.offPathCount = 0;
+    inkBox = null;
     opts.onWarn(false);
   }
 
@@ -135,12 +165,30 @@ export function createTracingSurface(opts) {
 
   function score() {
     if (!st.guideMask || !st.dilatedMask) return null;
-    return computeScore(dctx.getImageData(0, 0, size, size).data, st.guideMask, st.dilatedMask);
+    const rect = deviceRect(inkBox, ratio, size, READ_MARGIN);
+    if (!rect) return null; // nothing drawn
+    const data = dctx.getImageData(rect.x, rect.y, rect.w, rect.h).data;
+    return computeScore(data, st.guideMask, st.dilatedMask, { ...rect, width: size, guideTotal: st.guideTotal });
   }
 
   whenFontsReady(renderGuide, opts.fontProbes || []);
+  const api = { state: st, renderGuide, clear, toggleGuide, score };
+  // Handles for tests and benchmarks; the widget itself needs none.
   draw.__tracing = st;
-  return { state: st, renderGuide, clear, toggleGuide, score };
+  draw.__surface = api;
+  return api;
+}
+
+// Logical box of the ink of text just drawn centred (middle baseline) at
+// (x, y), from the font's glyph bounds with a few units of slack; null when
+// the bounds are unavailable, so the whole canvas is read instead.
+export function textInkBox(ctx, text, x, y) {
+  const m = ctx.measureText(text);
+  const l = m.actualBoundingBoxLeft, r = m.actualBoundingBoxRight;
+  const a = m.actualBoundingBoxAscent, d = m.actualBoundingBoxDescent;
+  if (![l, r, a, d].every(Number.isFinite)) return null;
+  const slack = 4;
+  return { x0: x - l - slack, y0: y - a - slack, x1: x + r + slack, y1: y + d + slack };
 }
 
 // Records a scored check under `key` and announces it; returns the patch.

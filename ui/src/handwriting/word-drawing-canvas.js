@@ -6,7 +6,7 @@ import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
 import { KANA_FONT_FAMILY, LATIN_FONT_FAMILY } from './dom.js';
 import { pickFontSize } from './scoring.js';
-import { createTracingSurface, recordCheck, announceScore, starSvg, NOTHING_DRAWN } from './tracing.js';
+import { createTracingSurface, recordCheck, announceScore, starSvg, textInkBox, NOTHING_DRAWN } from './tracing.js';
 
 export const LOGICAL = 380;
 export const BRUSH = 12;
@@ -104,6 +104,7 @@ export function setupWordDrawingCanvas(wordObj, progressKey, lang) {
       ctx.textAlign = 'center';
       ctx.textBaseline = 'middle';
       ctx.fillText(word, LOGICAL / 2, LOGICAL / 2);
+      return textInkBox(ctx, word, LOGICAL / 2, LOGICAL / 2);
     },
     onWarn: warn,
     onStrokeEnd(count) { if (counterCur) counterCur.textContent = String(count); },
