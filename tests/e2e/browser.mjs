@@ -81,3 +81,33 @@ export async function waitReady(page) {
 export function documentSize() {
   return statSync(DOCUMENT).size;
 }
+
+// A stand-in for the desktop host, for page.addInitScript: binds the host
+// functions as globals that answer like the host (JSON text replies) and
+// records every call in window.__hostCalls as [name, ...args].
+//   openApp({ host: standInHost, hostArg: { init: { theme: 'dark', ... } } })
+export function standInHost(opts) {
+  const o = opts || {};
+  const init = Object.assign({ audio_mode: 'server', learning_lang: 'ja', progress: {}, theme: 'velmora', version: '1.6' }, o.init || {});
+  const calls = [];
+  window.__hostCalls = calls;
+  const ok = '{"status":"ok"}';
+  const bind = (name, fn) => {
+    window[name] = (...args) => { calls.push([name, ...args]); return Promise.resolve(fn(...args)); };
+  };
+  bind('vlInit', () => JSON.stringify(init));
+  bind('vlSaveSettings', () => ok);
+  bind('vlSaveProgress', () => ok);
+  bind('vlResetProgress', () => ok);
+  bind('vlWinDrag', () => 'ok');
+  bind('vlWinMinimize', () => 'ok');
+  let maximized = false;
+  bind('vlWinMaximize', () => { maximized = !maximized; return maximized ? 'maximized' : 'restored'; });
+  bind('vlWinIsMaximized', () => maximized);
+  bind('vlWinClose', () => 'ok');
+  bind('vlOpenURL', () => 'ok');
+  bind('vlDownloadPDF', () => JSON.stringify({ path: '/home/u/Downloads/kana-tovari-book.pdf', status: 'ok' }));
+  bind('vlDownloadPDFFor', (lang) => JSON.stringify({ path: `/home/u/Downloads/kana-tovari-book-${lang}.pdf`, status: 'ok' }));
+  bind('vlFetchTTS', () => '');
+  bind('vlCheckUpdate', () => '');
+}

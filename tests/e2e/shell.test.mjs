@@ -1,0 +1,337 @@
+// The page shell in real Chromium over the built document.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdir } from 'node:fs/promises';
+import { join } from 'node:path';
+import { launch, openApp, ensureBuilt, standInHost, SCREENSHOT_DIR } from './browser.mjs';
+
+let browser;
+before(async () => {
+  await ensureBuilt();
+  browser = await launch();
+});
+after(async () => { await browser?.close(); });
+
+const open = (opts = {}) => openApp({ ...opts, browser });
+
+const text = (page, sel) => page.locator(sel).first().textContent();
+const toasts = (page) => page.locator('#toast-container .toast').evaluateAll((els) =>
+  els.map((e) => ({ cls: e.className, msg: e.querySelector('.toast-msg')?.textContent, desc: e.querySelector('.toast-desc')?.textContent || null })));
+const shellState = (page) => page.evaluate(() => ({
+  theme: document.body.dataset.theme,
+  rootTheme: document.documentElement.dataset.theme,
+  audio: document.getElementById('audio-quality-toggle').className,
+  brand: document.getElementById('brand-icon').textContent,
+  lang: document.querySelector('#lang-btn .text')?.textContent,
+  activeTab: document.querySelector('.tab-btn.active')?.dataset.tab,
+  activeView: [...document.querySelectorAll('.view.active')].map((v) => v.id),
+}));
+
+async function chooseFromMenu(page, btn, itemText) {
+  if (!(await page.locator('#settings-modal').isVisible())) await page.click('#settings-btn');
+  await page.click(btn);
+  await page.locator('.fixed-dropdown-menu .dd-item', { hasText: itemText }).first().click();
+}
+
+test('first start with nothing saved', async () => {
+  const { page, errors, close } = await open();
+  try {
+    assert.deepEqual(await shellState(page), {
+      theme: 'velmora', rootTheme: 'velmora', audio: 'audio-quality-toggle is-server', brand: '学',
+      lang: '日本語 / Japanese', activeTab: 'home', activeView: ['view-home'],
+    });
+    assert.equal(await page.title(), 'زبان ولمورا — Velmora Language');
+    assert.equal(await page.locator('#loading-overlay').isVisible(), false);
+    assert.equal(await page.locator('#btn-update').isVisible(), false);
+    assert.equal(await text(page, '.aq-label'), 'با کیفیت');
+    assert.match(await page.innerHTML('.aq-icon'), /<svg width="14"/);
+    const tabs = await page.locator('.tab-btn').evaluateAll((b) => b.map((x) => x.textContent.trim()));
+    assert.deepEqual(tabs, ['家 خانه', '案内 راهنما', '学 یادگیری', '練 تمرین', '語 درسها', '音 صوت']);
+    assert.deepEqual(errors, []);
+  } finally { await close(); }
+});
+
+test('stored preferences come back after a reload; invalid ones fall back', async () => {
+  const { page, close } = await open();
+  try {
+    await chooseFromMenu(page, '#theme-btn', 'Ocean');
+    await chooseFromMenu(page, '#lang-btn', 'Français');
+    await page.click('#settings-close');
+    await page.click('#audio-quality-toggle');
+    assert.equal(await page.evaluate(() => localStorage.getItem('vl_theme')), 'ocean');
+    await page.reload();
+    await page.waitForFunction(() => document.getElementById('loading-overlay').classList.contains('hidden'));
+    const s = await shellState(page);
+    assert.equal(s.theme, 'ocean');
+    assert.equal(s.rootTheme, 'ocean');
+    assert.equal(s.brand, 'F');
+    assert.equal(s.audio, 'audio-quality-toggle is-web');
+    assert.equal(s.lang, 'Français / فرانسوی');
+  } finally { await close(); }
+
+  const bad = await open({ storage: { vl_theme: 'Velmora', vl_learning_lang: 'de', vl_audio_mode: 'Server' } });
+  try {
+    const s = await shellState(bad.page);
+    assert.equal(s.theme, 'velmora');
+    assert.equal(s.brand, '学');
+    assert.equal(s.audio, 'audio-quality-toggle is-server');
+    assert.deepEqual(bad.errors, []);
+  } finally { await bad.close(); }
+});
+
+test('language switch relabels brand, tabs and menu; the same language again does nothing', async () => {
+  const { page, close } = await open({ host: standInHost });
+  try {
+    await page.click('#tab-strip [data-tab="guide"]');
+    await chooseFromMenu(page, '#lang-btn', 'English');
+    const s = await shellState(page);
+    assert.equal(s.brand, 'A');
+    assert.equal(s.lang, 'English / انگلیسی');
+    assert.equal(s.activeTab, 'guide', 'the active tab stays');
+    assert.equal(await text(page, '#brand-sub'), 'زبان ولمورا — Learn English Vocabulary');
+    const tabs = await page.locator('.tab-btn').evaluateAll((b) => b.map((x) => [x.querySelector('.jp').textContent, x.textContent.trim()]));
+    assert.deepEqual(tabs, [['H', 'H Home'], ['G', 'G Guide'], ['L', 'L Learn'], ['P', 'P Practice'], ['V', 'V Lessons'], ['A', 'A Audio']]);
+    assert.equal(await page.locator('.tab-btn:visible').count(), 6);
+    await page.click('#lang-btn');
+    const active = await page.locator('#lang-menu .dd-item.active').evaluateAll((e) => e.map((x) => x.dataset.lang));
+    assert.deepEqual(active, ['en']);
+    assert.deepEqual(await toasts(page), [{ cls: 'toast info', msg: 'زبان یادگیری: انگلیسی', desc: 'Lessons, TTS pronunciation and example sentences now use this language.' }]);
+    const saves = await page.evaluate(() => window.__hostCalls.filter((c) => c[0] === 'vlSaveSettings'));
+    assert.deepEqual(saves, [['vlSaveSettings', '{"learning_lang":"en"}']]);
+
+    await page.locator('#lang-menu .dd-item', { hasText: 'English' }).click();
+    assert.equal(await page.locator('#lang-menu').isVisible(), false);
+    assert.equal((await toasts(page)).length, 1, 'no second toast');
+    assert.equal(await page.evaluate(() => window.__hostCalls.filter((c) => c[0] === 'vlSaveSettings').length), 1, 'no second save');
+
+    await chooseFromMenu(page, '#lang-btn', 'Français');
+    assert.deepEqual(await page.locator('.tab-btn .jp').allTextContents(), ['A', 'G', 'A', 'P', 'L', 'S']);
+    await page.click('#settings-close');
+    await page.click('#settings-btn');
+    assert.match(await text(page, '#download-pdf-btn'), /دانلود کتاب PDF · Français \/ فرانسوی$/);
+  } finally { await close(); }
+});
+
+test('host record fills the page; theme choice saves only the theme', async () => {
+  const { page, close } = await open({
+    host: standInHost,
+    hostArg: { init: { theme: 'purple', audio_mode: 'web', learning_lang: 'fr', progress: { 'あ': { learned: true, stars: 2, last_score: 74, favorite: false } } } },
+  });
+  try {
+    const s = await shellState(page);
+    assert.equal(s.theme, 'purple');
+    assert.equal(s.audio, 'audio-quality-toggle is-web');
+    assert.equal(s.brand, 'F');
+    await chooseFromMenu(page, '#theme-btn', 'Purple');
+    await chooseFromMenu(page, '#theme-btn', 'Claude');
+    const calls = await page.evaluate(() => window.__hostCalls.filter((c) => c[0] === 'vlSaveSettings').map((c) => c[1]));
+    assert.deepEqual(calls, ['{"theme":"purple"}', '{"theme":"claude"}']);
+    assert.deepEqual(await toasts(page), [], 'choosing a theme shows no toast');
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), 'claude');
+  } finally { await close(); }
+});
+
+test('window chrome: caption buttons and the top-bar drag rule', async () => {
+  const { page, close } = await open({ host: standInHost });
+  try {
+    const calls = () => page.evaluate(() => window.__hostCalls.map((c) => c[0]).filter((n) => n.startsWith('vlWin')));
+    await page.click('#tb-max');
+    await page.waitForFunction(() => document.getElementById('tb-max').textContent === '\uE923');
+    await page.click('#tb-max');
+    await page.waitForFunction(() => document.getElementById('tb-max').textContent === '\uE922');
+    await page.click('#tb-min');
+    await page.click('#tb-close');
+    assert.deepEqual(await calls(), ['vlWinMaximize', 'vlWinMaximize', 'vlWinMinimize', 'vlWinClose']);
+    await page.evaluate(() => { window.__hostCalls.length = 0; });
+
+    await page.mouse.move(10, 10);           // top-left corner: the drag strip
+    await page.mouse.down(); await page.mouse.up();
+    const bar = await page.locator('.topbar').boundingBox();
+    const tabs = await page.locator('.tab-strip').boundingBox();
+    const brand = await page.locator('.brand').boundingBox();
+    // An empty part of the top bar: between the brand and the tab strip.
+    const gapX = (brand.x + tabs.x + tabs.width) / 2;
+    await page.mouse.move(gapX, bar.y + 4);
+    await page.mouse.down(); await page.mouse.up();
+    assert.deepEqual(await calls(), ['vlWinDrag', 'vlWinDrag']);
+    await page.evaluate(() => { window.__hostCalls.length = 0; });
+    for (const sel of ['.tab-btn[data-tab="learn"]', '#brand-icon', '#settings-btn']) {
+      const b = await page.locator(sel).boundingBox();
+      await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2);
+      await page.mouse.down(); await page.mouse.up();
+      if (await page.locator('#settings-modal').isVisible()) await page.click('#settings-close');
+    }
+    assert.deepEqual(await calls(), [], 'tabs, brand and actions do not drag');
+
+    await page.dblclick('#drag-strip', { position: { x: 20, y: 10 } });
+    assert.ok((await calls()).includes('vlWinMaximize'));
+    assert.equal(await page.textContent('#tb-max'), '\uE922', 'a strip double click leaves the glyph');
+  } finally { await close(); }
+});
+
+test('progress reset: cancel keeps everything, confirm clears and reports', async () => {
+  const progress = JSON.stringify({ entries: { 'あ': { learned: true, stars: 3, lastScore: 90, favorite: true } } });
+  const { page, close } = await open({ storage: { vl_progress: progress, vl_lesson_progress: '{"lesson:ja:animals:ねこ":true}' } });
+  try {
+    await page.click('#settings-btn');
+    for (const how of ['#confirm-no', '#confirm-close', 'overlay']) {
+      await page.click('#reset-progress-btn');
+      assert.equal(await text(page, '#confirm-title'), 'بازنشانی پیشرفت');
+      assert.match(await page.getAttribute('#confirm-yes', 'class'), /danger/);
+      if (how === 'overlay') await page.mouse.click(5, 845);
+      else await page.click(how);
+      assert.equal(await page.locator('#confirm-modal').isVisible(), false);
+    }
+    assert.equal(await page.evaluate(() => localStorage.getItem('vl_progress')), progress);
+    assert.deepEqual(await toasts(page), []);
+
+    await page.click('#reset-progress-btn');
+    await page.click('#confirm-yes');
+    await page.waitForFunction(() => document.querySelector('#toast-container .toast.success'));
+    assert.deepEqual(await toasts(page), [{ cls: 'toast success', msg: 'پیشرفت بازنشانی شد.', desc: null }]);
+    assert.equal(await page.evaluate(() => localStorage.getItem('vl_progress')), null);
+    assert.equal(await page.evaluate(() => localStorage.getItem('vl_lesson_progress')), null);
+    assert.equal(await page.locator('#settings-modal').isVisible(), true, 'the settings dialog stays open');
+  } finally { await close(); }
+});
+
+test('confirm dialog answers', async () => {
+  const { page, close } = await open();
+  try {
+    const ask = (opts) => page.evaluate((o) => { window.__answer = 'pending'; window.showConfirmModal(o).then((v) => { window.__answer = v; }); }, opts);
+    const answer = () => page.waitForFunction(() => window.__answer !== 'pending').then(() => page.evaluate(() => window.__answer));
+
+    await ask({});
+    assert.equal(await text(page, '#confirm-title'), 'تأیید');
+    assert.equal(await text(page, '#confirm-yes'), 'بله، پاک کن');
+    assert.equal(await text(page, '#confirm-no'), 'لغو');
+    assert.equal(await page.getAttribute('#confirm-yes', 'class'), '');
+    await page.click('.confirm-shell .modal-body'); // inside the shell: no answer
+    assert.equal(await page.evaluate(() => window.__answer), 'pending');
+    await page.click('#confirm-yes');
+    assert.equal(await answer(), true);
+
+    await ask({ title: '<b>x</b>', message: "l'élève", yesLabel: 'OK', noLabel: 'Non', danger: true });
+    assert.equal(await text(page, '#confirm-title'), '<b>x</b>', 'set as text, not markup');
+    assert.equal(await text(page, '#confirm-message'), "l'élève");
+    assert.equal(await page.getAttribute('#confirm-yes', 'class'), 'danger');
+    await page.click('#confirm-no');
+    assert.equal(await answer(), false);
+
+    await ask({});
+    await page.click('#confirm-close');
+    assert.equal(await answer(), false);
+    await ask({});
+    await page.mouse.click(5, 5 + 40);
+    assert.equal(await answer(), false);
+  } finally { await close(); }
+});
+
+test('dropdown menus open one at a time and close on outside clicks and entries', async () => {
+  const { page, close } = await open();
+  try {
+    const shown = () => page.locator('.fixed-dropdown-menu').evaluateAll((m) => m.filter((x) => x.style.display === 'block').map((x) => x.id));
+    await page.click('#settings-btn');
+    await page.click('#theme-btn');
+    assert.deepEqual(await shown(), ['theme-menu']);
+    const btn = await page.locator('#theme-btn').boundingBox();
+    const menu = await page.locator('#theme-menu').boundingBox();
+    assert.ok(Math.abs(menu.y - (btn.y + btn.height + 6)) < 1.5, 'placed 6 px under its button');
+    assert.ok(Math.abs(menu.x - btn.x) < 1.5 && menu.width >= btn.width - 1);
+    await page.click('#lang-btn');
+    assert.deepEqual(await shown(), ['lang-menu']);
+    await page.click('#lang-btn');
+    assert.deepEqual(await shown(), [], 'the button closes its own menu');
+    await page.click('#theme-btn');
+    await page.click('.modal-header h2');
+    assert.deepEqual(await shown(), [], 'a click outside closes it');
+    await page.click('#theme-btn');
+    await page.click('#settings-close');
+    assert.deepEqual(await shown(), [], 'the close button click closes it too');
+    assert.equal(await page.locator('#settings-modal').isVisible(), false);
+    await page.click('#settings-btn');
+    await page.click('#theme-btn');
+    await page.locator('#theme-menu .dd-item', { hasText: 'Forest' }).click();
+    assert.deepEqual(await shown(), []);
+    assert.match(await text(page, '#theme-btn .text'), /Forest/);
+  } finally { await close(); }
+});
+
+test('toasts stack bottom-up and each leaves 2920 ms after it appeared', async () => {
+  const { page, close } = await open();
+  try {
+    await page.clock.install();
+    await page.clock.pauseAt(Date.now() + 1000);
+    const msgs = async () => (await toasts(page)).map((t) => t.msg);
+    await page.click('#audio-quality-toggle');        // t = 0: fast speech
+    await page.clock.runFor(500);
+    await page.click('#audio-quality-toggle');        // t = 500: high quality
+    await page.clock.runFor(500);
+    await page.click('#audio-quality-toggle');        // t = 1000: fast again
+    assert.deepEqual(await msgs(), ['صدای سریع فعال شد', 'صدای با کیفیت فعال شد', 'صدای سریع فعال شد']);
+    const ys = await page.locator('#toast-container .toast').evaluateAll((e) => e.map((x) => x.getBoundingClientRect().top));
+    assert.ok(ys[0] < ys[1] && ys[1] < ys[2], 'newest lowest');
+    await page.clock.runFor(1599);                    // t = 2599
+    assert.equal(await page.locator('.toast').first().evaluate((e) => e.style.opacity), '');
+    await page.clock.runFor(1);                       // t = 2600: first starts fading
+    assert.equal(await page.locator('.toast').first().evaluate((e) => e.style.opacity), '0');
+    await page.clock.runFor(319);                     // t = 2919
+    assert.equal((await msgs()).length, 3);
+    await page.clock.runFor(1);                       // t = 2920
+    assert.equal((await msgs()).length, 2);
+    await page.clock.runFor(500);                     // t = 3420
+    assert.equal((await msgs()).length, 1);
+    await page.clock.runFor(500);                     // t = 3920
+    assert.equal((await msgs()).length, 0);
+  } finally { await close(); }
+});
+
+test('voice test without a speech engine ends in the watchdog toast', async () => {
+  const { page, errors, close } = await open({ storage: { vl_learning_lang: 'fr' } });
+  try {
+    await page.clock.install();
+    await page.clock.pauseAt(Date.now() + 1000);
+    await page.click('#settings-btn');
+    await page.click('#voice-test-btn');
+    await page.clock.runFor(2000);
+    assert.deepEqual(await toasts(page), [
+      { cls: 'toast info', msg: 'در حال آزمایش صدا…', desc: 'Testing French voice…' },
+      { cls: 'toast error', msg: 'صدای French یافت نشد', desc: 'No French voice found. Please download one using the button above.' },
+    ]);
+    assert.deepEqual(errors, []);
+  } finally { await close(); }
+});
+
+test('voice test speaks through speakChar and reports its start', async () => {
+  const { page, close } = await open({
+    host: () => { window.speakChar = (text, opts) => { window.__spoken = [text, opts.lang, opts.rate]; setTimeout(() => opts.onstart(), 10); }; },
+  });
+  try {
+    await page.click('#settings-btn');
+    await page.click('#voice-test-btn');
+    await page.waitForFunction(() => document.querySelector('.toast.success'));
+    assert.deepEqual(await page.evaluate(() => window.__spoken), ['あ', 'ja', 0.85]);
+    await page.waitForTimeout(2100);
+    const t = await toasts(page);
+    assert.deepEqual(t.map((x) => x.msg), ['در حال آزمایش صدا…', 'صدا پخش شد!'], 'no watchdog toast after a start');
+  } finally { await close(); }
+});
+
+test('screenshots of the shell in every theme', async () => {
+  await mkdir(SCREENSHOT_DIR, { recursive: true });
+  const themes = ['velmora', 'dark', 'light', 'purple', 'pink', 'black', 'claude', 'ocean', 'forest'];
+  const { page, close } = await open();
+  try {
+    for (const t of themes) {
+      await chooseFromMenu(page, '#theme-btn', t[0].toUpperCase() + t.slice(1));
+      await page.click('#settings-close');
+      await page.screenshot({ path: join(SCREENSHOT_DIR, `shell-${t}.png`) });
+    }
+    await page.click('#settings-btn');
+    await page.screenshot({ path: join(SCREENSHOT_DIR, 'shell-forest-settings.png') });
+    await chooseFromMenu(page, '#theme-btn', 'Light');
+    await page.click('#lang-btn');
+    await page.screenshot({ path: join(SCREENSHOT_DIR, 'shell-light-settings-menu.png') });
+    assert.equal(await page.evaluate(() => getComputedStyle(document.body).color), 'rgb(16, 24, 40)');
+  } finally { await close(); }
+});
