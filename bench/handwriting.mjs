@@ -23,8 +23,8 @@ try {
       const out = [];
       HW.manualFrames();
       for (const ch of KANA) {
-        const rec = HW.KANA_FIXTURE[ch];
-        HW.mountPractice('kana', ch);
+        const rec = HW.kanaRecord(ch);
+        HW.mountPractice('kana-table', ch);
         await HW.masksReady();
         const draw = document.getElementById('dc-draw');
         const surf = draw.__surface;

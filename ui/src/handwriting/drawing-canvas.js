@@ -41,7 +41,7 @@ function kanaGuideFont() {
 
 export function kanaResultHtml(r) {
   let stars = '';
-  for (let i = 0; i < 3; i++) stars += starSvg(26, `class="star${i < r.stars ? ' filled' : ''}"`);
+  for (let i = 0; i < 3; i++) stars += starSvg(26, `class="star${i < r.stars ? ' filled' : ''}" fill="currentColor"`);
   let msg;
   if (r.stars >= 2) msg = `<div class="msg ok">${svgIcon('check', 14)} عالی! این کاراکتر را یاد گرفتی.</div>`;
   else if (r.stars === 1) msg = '<div class="msg">یک ستاره — ادامه بده!</div>';

@@ -3,6 +3,7 @@
 import { state } from '../../../../ui/src/shell/state.js';
 import * as hw from '../../../../ui/src/handwriting/index.js';
 import { KANA_FIXTURE } from './kana-fixture.js';
+import { KANA } from '../../../../ui/src/content/kana.js';
 
 const frames = { manual: false, queue: new Map(), next: 1 };
 
@@ -37,8 +38,8 @@ const PRACTICE_MARKUP = `
 function mountPractice(kind, arg) {
   const host = document.getElementById('host');
   host.innerHTML = PRACTICE_MARKUP;
-  if (kind === 'kana') {
-    const rec = KANA_FIXTURE[arg];
+  if (kind === 'kana' || kind === 'kana-table') {
+    const rec = kind === 'kana' ? KANA_FIXTURE[arg] : kanaRecord(arg);
     hw.setupDrawingCanvas(rec, () => { window.__gridRebuilt = (window.__gridRebuilt || 0) + 1; });
     hw.setupWritingGuide(rec);
   } else {
@@ -88,5 +89,8 @@ function pointerStroke(points, logical, pointerType = 'pen', opts = {}) {
   if (!opts.keepDown) c.dispatchEvent(new PointerEvent(opts.endWith || 'pointerup', { ...base, ...at(points[points.length - 1]) }));
 }
 
-window.HW = { ...hw, state, KANA_FIXTURE, manualFrames, step, pendingFrames, mountPractice, masksReady, guideRuns, pointerStroke };
+// Records of the course table when present, else the fixture's.
+const kanaRecord = (ch) => (KANA || []).find((r) => r.char === ch) || KANA_FIXTURE[ch];
+
+window.HW = { ...hw, state, KANA_FIXTURE, KANA, kanaRecord, manualFrames, step, pendingFrames, mountPractice, masksReady, guideRuns, pointerStroke };
 window.__hwReady = true;
