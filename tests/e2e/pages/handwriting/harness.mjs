@@ -1,7 +1,8 @@
 // Builds the handwriting test page (esbuild, fonts from @fontsource), serves
-// it over a local HTTP server and launches Chromium through playwright-core.
+// it over a local HTTP server, and opens it in Chromium through the shared
+// launcher of the browser tests.
 import * as esbuild from 'esbuild';
-import { chromium } from 'playwright-core';
+import { launch } from '../../browser.mjs';
 import { createServer } from 'node:http';
 import { readFile, copyFile, mkdir } from 'node:fs/promises';
 import { dirname, join, extname, normalize } from 'node:path';
@@ -11,10 +12,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '..', '..', '..', '..');
 export const OUT_DIR = join(root, 'build', 'e2e', 'handwriting');
 
-export const CHROMIUM_ARGS = [
-  '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-];
+export { launch };
 
 let built = null;
 export function buildPage() {
@@ -52,10 +50,6 @@ export async function startServer(dir = OUT_DIR) {
   });
   await new Promise((r) => server.listen(0, '127.0.0.1', r));
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
-}
-
-export async function launch() {
-  return chromium.launch({ executablePath: process.env.CHROMIUM_PATH || '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
 }
 
 // A fresh page at the given device pixel ratio with the widgets loaded.
