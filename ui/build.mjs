@@ -55,7 +55,9 @@ export async function buildDocument({ withFonts = true } = {}) {
     charset: 'utf8',
   });
   const script = js.outputFiles[0].text;
-  const fonts = withFonts ? (await buildFontFaces(uiDir)).css : '';
+  const fonts = withFonts
+    ? (await buildFontFaces(uiDir, { cacheDir: join(uiDir, '..', 'build', 'font-cache') })).css
+    : '';
   const style = fonts + css.outputFiles[0].text;
   if (/<\/script/i.test(script)) throw new Error('bundled script contains a closing script tag');
   if (/<\/style/i.test(style)) throw new Error('bundled style sheet contains a closing style tag');

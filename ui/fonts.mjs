@@ -1,11 +1,16 @@
 // Build-time font selection. The page carries its three font families inside
 // the document. @fontsource splits every weight of a family into files by
 // unicode range; we keep only the files whose range holds a character that
-// the page can show (course data, skeleton and script sources), and inline
-// them as data URLs under the usual family names.
-import { readFile, readdir } from 'node:fs/promises';
+// the page can show (course data, skeleton and script sources), trim each
+// kept file to the characters it is chosen for (hb-subset), and inline them
+// as data URLs under the usual family names. The kanji of the course are
+// spread over most of the numbered CJK files, so without the trimming three
+// serif weights alone would exceed the document's size budget.
+import { readFile, readdir, writeFile, mkdir } from 'node:fs/promises';
+import { createHash } from 'node:crypto';
 import { join, dirname, extname } from 'node:path';
 import { createRequire } from 'node:module';
+import subsetFont from 'subset-font';
 
 const require = createRequire(import.meta.url);
 
@@ -111,32 +116,76 @@ export function selectFaces(faces, cps, scope) {
       if (n > bestCount) { best = c; bestCount = n; }
     }
     if (!best) break;
-    chosen.push(best.face);
-    best.hits.forEach((cp) => uncovered.delete(cp));
+    const assigned = [...best.hits].filter((cp) => uncovered.has(cp)).sort((a, b) => a - b);
+    chosen.push({ ...best.face, assigned });
+    assigned.forEach((cp) => uncovered.delete(cp));
   }
   return chosen;
 }
 
-// The @font-face rules of the selected files, with the files inlined.
-export async function buildFontFaces(uiDir, { plan = FONT_PLAN } = {}) {
+// "U+20-22,U+41" for a sorted list of code points.
+export function formatUnicodeRange(cps) {
+  const parts = [];
+  for (let i = 0; i < cps.length; i++) {
+    let j = i;
+    while (j + 1 < cps.length && cps[j + 1] === cps[j] + 1) j++;
+    const hex = (n) => n.toString(16);
+    parts.push(i === j ? `U+${hex(cps[i])}` : `U+${hex(cps[i])}-${hex(cps[j])}`);
+    i = j;
+  }
+  return parts.join(',');
+}
+
+// The @font-face rules of the selected files, trimmed and inlined. Each
+// face declares exactly the characters it was chosen for, so faces never
+// overlap.
+// `cacheDir`: where the result is kept, keyed by the characters, the plan
+// and the font packages' versions (trimming takes a few seconds).
+export async function buildFontFaces(uiDir, { plan = FONT_PLAN, cacheDir = null } = {}) {
   const cps = await collectCodePoints(uiDir);
+  let cacheFile = null;
+  if (cacheDir) {
+    const h = createHash('sha256');
+    h.update(JSON.stringify([...cps].sort((a, b) => a - b)));
+    for (const { pkg, weights, scope } of plan) {
+      const { version } = require(`${pkg}/package.json`);
+      h.update(`${pkg}@${version}:${weights}:${scope || ''}`);
+    }
+    h.update(await readFile(new URL(import.meta.url)));
+    cacheFile = join(cacheDir, `fonts-${h.digest('hex').slice(0, 16)}.json`);
+    try {
+      return JSON.parse(await readFile(cacheFile, 'utf8'));
+    } catch { /* not cached yet */ }
+  }
   let css = '';
   const stats = [];
   for (const { pkg, weights, scope } of plan) {
     const pkgDir = dirname(require.resolve(`${pkg}/package.json`));
-    let bytes = 0, files = 0;
+    let bytes = 0, files = 0, original = 0;
     for (const w of weights) {
       const faces = parseFontFaces(await readFile(join(pkgDir, `${w}.css`), 'utf8'));
-      for (const face of selectFaces(faces, cps, scope)) {
-        const data = await readFile(join(pkgDir, face.file));
+      const chosen = selectFaces(faces, cps, scope);
+      const datas = await Promise.all(chosen.map(async (face) => {
+        const full = await readFile(join(pkgDir, face.file));
+        original += full.length;
+        const text = String.fromCodePoint(...face.assigned);
+        return subsetFont(full, text, { targetFormat: 'woff2' });
+      }));
+      chosen.forEach((face, i) => {
+        const data = datas[i];
         bytes += data.length;
         files++;
         css += `@font-face{font-family:"${face.family}";font-style:normal;font-display:swap;font-weight:${face.weight};` +
           `src:url(data:font/woff2;base64,${data.toString('base64')}) format("woff2");` +
-          (face.rangeText ? `unicode-range:${face.rangeText};` : '') + '}\n';
-      }
+          `unicode-range:${formatUnicodeRange(face.assigned)};}\n`;
+      });
     }
-    stats.push({ pkg, files, bytes });
+    stats.push({ pkg, files, bytes, original });
   }
-  return { css, stats, codePoints: cps.size };
+  const result = { css, stats, codePoints: cps.size };
+  if (cacheFile) {
+    await mkdir(cacheDir, { recursive: true });
+    await writeFile(cacheFile, JSON.stringify(result));
+  }
+  return result;
 }

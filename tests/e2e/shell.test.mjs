@@ -3,7 +3,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
-import { launch, openApp, ensureBuilt, standInHost, SCREENSHOT_DIR } from './browser.mjs';
+import { launch, openApp, ensureBuilt, standInHost, documentSize, SCREENSHOT_DIR } from './browser.mjs';
 
 let browser;
 before(async () => {
@@ -48,6 +48,29 @@ test('first start with nothing saved', async () => {
     const tabs = await page.locator('.tab-btn').evaluateAll((b) => b.map((x) => x.textContent.trim()));
     assert.deepEqual(tabs, ['家 خانه', '案内 راهنما', '学 یادگیری', '練 تمرین', '語 درسها', '音 صوت']);
     assert.deepEqual(errors, []);
+  } finally { await close(); }
+});
+
+test('the document carries its fonts and stays under 3 MB', async () => {
+  assert.ok(documentSize() < 3 * 1024 * 1024, `document is ${documentSize()} bytes`);
+  const { page, close } = await open();
+  try {
+    const loaded = await page.evaluate(async () => {
+      await document.fonts.ready;
+      const probe = async (font, text) => { await document.fonts.load(font, text); return document.fonts.check(font, text); };
+      const faces = [...document.fonts].filter((f) => f.status === 'loaded').map((f) => `${f.family} ${f.weight}`);
+      return {
+        serif: await probe('900 22px "Noto Serif JP"', '学あア'),
+        serifBold: await probe('700 13px "Noto Serif JP"', '案内練語音'),
+        vazir: await probe('400 14px Vazirmatn', 'زبان ولمورا ۱۲۳'),
+        sans: await probe('400 11px "Noto Sans JP"', 'Learn Hiragana'),
+        faces: [...new Set(faces)],
+      };
+    });
+    assert.ok(loaded.serif && loaded.serifBold && loaded.vazir && loaded.sans, JSON.stringify(loaded));
+    for (const f of ['Noto Serif JP 900', 'Noto Serif JP 700', 'Vazirmatn 400', 'Noto Sans JP 400']) {
+      assert.ok(loaded.faces.includes(f), `${f} loaded: ${loaded.faces}`);
+    }
   } finally { await close(); }
 });
 

@@ -7,14 +7,16 @@ import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  parseUnicodeRange, parseFontFaces, selectFaces, collectCodePoints, FONT_PLAN,
+  parseUnicodeRange, formatUnicodeRange, parseFontFaces, selectFaces, collectCodePoints, FONT_PLAN,
 } from '../../ui/fonts.mjs';
 
 const uiDir = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'ui');
 const require = createRequire(import.meta.url);
 
-test('unicode-range parsing', () => {
+test('unicode-range parsing and writing', () => {
   assert.deepEqual(parseUnicodeRange('U+20, U+3041-307f,U+ff0c'), [[0x20, 0x20], [0x3041, 0x307f], [0xff0c, 0xff0c]]);
+  assert.equal(formatUnicodeRange([0x20, 0x21, 0x22, 0x41, 0x3042, 0x3043]), 'U+20-22,U+41,U+3042-3043');
+  assert.equal(formatUnicodeRange([]), '');
 });
 
 test('greedy cover prefers the face that covers most and skips redundant ones', () => {
@@ -26,11 +28,15 @@ test('greedy cover prefers the face that covers most and skips redundant ones', 
   const faces = parseFontFaces(css);
   assert.equal(faces.length, 4);
   const need = new Set([0x41, 0x42, 0x43, 0x3042, 0x3044]);
-  assert.deepEqual(selectFaces(faces, need).map((f) => f.file).sort(), ['files/b.woff2', 'files/latin.woff2']);
+  const chosen = selectFaces(faces, need);
+  assert.deepEqual(chosen.map((f) => [f.file, f.assigned]), [
+    ['files/latin.woff2', [0x41, 0x42, 0x43]],
+    ['files/b.woff2', [0x3042, 0x3044]],
+  ]);
   assert.deepEqual(selectFaces(faces, new Set([0x9999])), []);
 });
 
-test('every character of the page is covered in every bundled weight', async () => {
+test('every character of the page is covered once in every bundled weight', async () => {
   const cps = await collectCodePoints(uiDir);
   for (const { pkg, weights, scope } of FONT_PLAN) {
     const pkgDir = dirname(require.resolve(`${pkg}/package.json`));
@@ -38,9 +44,11 @@ test('every character of the page is covered in every bundled weight', async () 
       const faces = parseFontFaces(await readFile(join(pkgDir, `${w}.css`), 'utf8'));
       const chosen = selectFaces(faces, cps, scope);
       const inFamily = [...cps].filter((cp) => (!scope || scope(cp)) && faces.some((f) => f.ranges.some(([lo, hi]) => cp >= lo && cp <= hi)));
-      for (const cp of inFamily) {
-        assert.ok(chosen.some((f) => f.ranges.some(([lo, hi]) => cp >= lo && cp <= hi)),
-          `${pkg} ${w}: U+${cp.toString(16)} not covered`);
+      const assigned = chosen.flatMap((f) => f.assigned);
+      assert.equal(new Set(assigned).size, assigned.length, `${pkg} ${w}: a character is in two faces`);
+      assert.deepEqual(assigned.sort((a, b) => a - b), inFamily.sort((a, b) => a - b), `${pkg} ${w}`);
+      for (const f of chosen) {
+        assert.ok(f.assigned.every((cp) => f.ranges.some(([lo, hi]) => cp >= lo && cp <= hi)), f.file);
       }
     }
   }
