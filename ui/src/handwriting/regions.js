@@ -203,12 +203,15 @@ export function sortPixelsByDirection(pixels, start, dir, gridSize) {
   if (m === 0) return out;
   const raw = new Float64Array(m);
   const sx = start.x, sy = start.y, dx = dir.x, dy = dir.y;
+  // Axis directions give whole-number projections from a whole-pixel start:
+  // no quantum needed, and the keys stay small (fewer radix passes).
+  const q = Number.isInteger(dx) && Number.isInteger(dy) && Number.isInteger(sx) && Number.isInteger(sy) ? 1 : KEY_QUANTUM;
   let minK = Infinity, maxK = -Infinity;
   for (let i = 0; i < m; i++) {
     const p = pixels[i];
     const x = p % gridSize;
     const y = (p - x) / gridSize;
-    const k = Math.round(((x - sx) * dx + (y - sy) * dy) * KEY_QUANTUM);
+    const k = Math.round(((x - sx) * dx + (y - sy) * dy) * q);
     raw[i] = k;
     if (k < minK) minK = k;
     if (k > maxK) maxK = k;
