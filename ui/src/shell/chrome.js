@@ -10,9 +10,23 @@ const NO_DRAG = 'button, input, select, textarea, a, .tab-strip, .topbar-actions
 
 let wired = false;
 
+// The caption glyphs come from the Windows icon fonts. Where neither is
+// installed the glyphs would show as empty boxes; the style sheet then draws
+// the buttons itself (class no-caption-font on the root element).
+export function captionFontAvailable() {
+  const ctx = document.createElement('canvas').getContext('2d');
+  if (!ctx) return true;
+  const probe = '\uE921\uE922\uE923\uE8BB';
+  ctx.font = '10px "Segoe Fluent Icons", "Segoe MDL2 Assets", monospace';
+  const withIcons = ctx.measureText(probe).width;
+  ctx.font = '10px monospace';
+  return withIcons !== ctx.measureText(probe).width;
+}
+
 export function bindWindowChrome() {
   if (wired) return;
   wired = true;
+  if (!captionFontAvailable()) document.documentElement.classList.add('no-caption-font');
   const strip = document.getElementById('drag-strip');
   if (strip) {
     strip.addEventListener('mousedown', (e) => { if (e.button === 0) vlBridgeWinDrag(); });
@@ -21,7 +35,9 @@ export function bindWindowChrome() {
   document.getElementById('tb-min')?.addEventListener('click', () => vlBridgeWinMinimize());
   const max = document.getElementById('tb-max');
   max?.addEventListener('click', () => vlBridgeWinMaximize((reply) => {
-    max.textContent = reply === 'maximized' ? GLYPH_RESTORE : GLYPH_MAXIMIZE;
+    const maximized = reply === 'maximized';
+    max.textContent = maximized ? GLYPH_RESTORE : GLYPH_MAXIMIZE;
+    max.dataset.state = maximized ? 'maximized' : 'restored';
   }));
   document.getElementById('tb-close')?.addEventListener('click', () => vlBridgeWinClose());
 
