@@ -47,6 +47,9 @@ test('first start with nothing saved', async () => {
     assert.match(await page.innerHTML('.aq-icon'), /<svg width="14"/);
     const tabs = await page.locator('.tab-btn').evaluateAll((b) => b.map((x) => x.textContent.trim()));
     assert.deepEqual(tabs, ['家 خانه', '案内 راهنما', '学 یادگیری', '練 تمرین', '語 درسها', '音 صوت']);
+    await page.click('#settings-btn');
+    await page.click('#download-pdf-btn');
+    assert.deepEqual(await toasts(page), [{ cls: 'toast info', msg: 'دانلود PDF فقط در نسخهی دسکتاپ فعال است.', desc: null }]);
     assert.deepEqual(errors, []);
   } finally { await close(); }
 });
@@ -151,6 +154,10 @@ test('host record fills the page; theme choice saves only the theme', async () =
     assert.deepEqual(calls, ['{"theme":"purple"}', '{"theme":"claude"}']);
     assert.deepEqual(await toasts(page), [], 'choosing a theme shows no toast');
     assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), 'claude');
+    await page.click('#download-pdf-btn');
+    await page.waitForFunction(() => document.querySelector('.toast.success'));
+    assert.deepEqual(await toasts(page), [{ cls: 'toast success', msg: 'کتاب در مسیر زیر ذخیره شد:', desc: '/home/u/Downloads/kana-tovari-book-fr.pdf' }]);
+    assert.deepEqual(await page.evaluate(() => window.__hostCalls.find((c) => c[0] === 'vlDownloadPDFFor')), ['vlDownloadPDFFor', 'fr']);
   } finally { await close(); }
 });
 
