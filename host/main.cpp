@@ -1,0 +1,45 @@
+// Velmora Language: the native host. Opens one window filled by a web view,
+// loads the embedded page and serves the page's calls.
+#include <cstdio>
+#include <string>
+
+#include "core/embedded.h"
+#include "core/fileio.h"
+#include "core/paths.h"
+#include "core/store.h"
+#include "platform/app_window.h"
+
+int main() {
+  using namespace vl;
+
+  Store store(homeDir());
+  store.loadConfig();
+  store.loadProgress();
+
+  const std::string data = dataDir();
+  makeDirs(data);  // a failure shows up as a failure to create the window
+
+  std::string error;
+  auto window = AppWindow::create(
+      {.title = "Velmora Language", .width = 1280, .height = 860, .debug = false, .dataDir = data, .autofocus = true},
+      error);
+  if (!window) {
+    std::fprintf(stderr, "Velmora Language: %s\n", error.c_str());
+    showFatalError("Velmora Language", std::string("Failed to create the app window.\n\n") +
+                                           "The Microsoft WebView2 Runtime is required.\n" +
+                                           "It is preinstalled on Windows 10/11, but if it is missing, install it from:\n" +
+                                           engineDownloadUrl());
+    return 1;
+  }
+
+  window->bindTyped("vlInit", [&] { return store.bridgeInit(); });
+  window->bindTyped("vlSaveSettings", [&](std::string text) { return store.bridgeSaveSettings(text); });
+  window->bindTyped("vlSaveProgress", [&](std::string text) { return store.bridgeSaveProgress(text); });
+  window->bindTyped("vlResetProgress", [&] { return store.bridgeResetProgress(); });
+
+  auto page = embeddedFile("ui/index.html");
+  window->setHtml(page ? std::string(*page) : std::string());
+  window->run();
+  window->postClose();  // the window is gone already; kept for symmetry with start-up
+  return 0;
+}

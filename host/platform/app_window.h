@@ -1,0 +1,67 @@
+#pragma once
+// The one top-level window filled by a web view. Each platform provides its own
+// implementation of this class (platform/gtk/ here); the rest of the host sees
+// only this interface.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/bridge.h"
+#include "core/page_channel.h"
+
+namespace vl {
+
+struct WindowOptions {
+  std::string title;
+  int width = 0;
+  int height = 0;
+  bool debug = false;     // developer tools and the default context menu
+  std::string dataDir;    // the web view's website-data folder
+  bool autofocus = true;  // keyboard focus follows the window into the web view
+};
+
+class AppWindow {
+ public:
+  // Creates and shows the window; nothing (and `error` set) when no web view
+  // window can be made, for example without a display.
+  static std::unique_ptr<AppWindow> create(const WindowOptions& options, std::string& error);
+  ~AppWindow();
+  AppWindow(const AppWindow&) = delete;
+  AppWindow& operator=(const AppWindow&) = delete;
+
+  void* nativeHandle();
+
+  // Makes `name` a function of every document the web view loads from now on.
+  void bind(const std::string& name, Invoker invoker);
+  template <class F>
+  void bindTyped(const std::string& name, F f) {
+    bind(name, makeInvoker(std::move(f)));
+  }
+
+  void setHtml(const std::string& html);
+  void run();  // until the window has been destroyed
+
+  // Any thread: queue `f` onto the window thread (first in, first out).
+  void dispatch(std::function<void()> f);
+  // Window thread only: run `script` in the page; the result is not awaited.
+  void eval(const std::string& script);
+  // Any thread: ask the window to close as if the user had closed it.
+  void postClose();
+
+  PageChannel channel();
+
+  struct Impl;
+
+ private:
+  explicit AppWindow(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// Shows a start-up failure to the user: standard error always, and a modal
+// message box when a display is available.
+void showFatalError(const std::string& title, const std::string& text);
+
+// The web address of the web view engine this platform needs.
+const char* engineDownloadUrl();
+
+}  // namespace vl

@@ -1,0 +1,329 @@
+// GTK 3 + WebKitGTK 4.1 implementation of the app window.
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <csignal>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+
+#include "platform/app_window.h"
+
+namespace vl {
+
+namespace {
+
+// The embedded document's address. The scheme serves the document given to
+// setHtml at exactly this address (so a reload shows it again) and answers
+// every other request with "not found".
+constexpr const char* kScheme = "velmora";
+constexpr const char* kBaseUri = "velmora://app/";
+constexpr const char* kMessageHandler = "vlBridge";
+
+// Functions queued for the window thread. Shared with every page channel, so
+// a background task that outlives the window only finds a closed queue.
+struct DispatchQueue {
+  std::mutex mutex;
+  std::deque<std::function<void()>> items;
+  bool scheduled = false;
+  bool closed = false;
+};
+
+gboolean drainQueue(gpointer data) {
+  auto* holder = static_cast<std::shared_ptr<DispatchQueue>*>(data);
+  auto queue = *holder;
+  for (;;) {
+    std::function<void()> f;
+    {
+      std::lock_guard lock(queue->mutex);
+      if (queue->closed || queue->items.empty()) {
+        queue->scheduled = false;
+        break;
+      }
+      f = std::move(queue->items.front());
+      queue->items.pop_front();
+    }
+    f();
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void pushQueue(const std::shared_ptr<DispatchQueue>& queue, std::function<void()> f) {
+  bool wake = false;
+  {
+    std::lock_guard lock(queue->mutex);
+    if (queue->closed) return;
+    queue->items.push_back(std::move(f));
+    wake = !queue->scheduled;
+    queue->scheduled = true;
+  }
+  // Always a new source on the main loop, never run in place: the caller may
+  // itself be running on the window thread.
+  if (wake) {
+    g_idle_add_full(G_PRIORITY_DEFAULT, drainQueue, new std::shared_ptr<DispatchQueue>(queue),
+                    [](gpointer p) { delete static_cast<std::shared_ptr<DispatchQueue>*>(p); });
+  }
+}
+
+bool sameDocument(const char* uri) {
+  if (!uri) return false;
+  std::string u(uri);
+  if (auto hash = u.find('#'); hash != std::string::npos) u.resize(hash);
+  return u == kBaseUri;
+}
+
+bool isWebAddress(const char* uri) {
+  return uri && (g_str_has_prefix(uri, "http://") || g_str_has_prefix(uri, "https://"));
+}
+
+}  // namespace
+
+struct AppWindow::Impl {
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+  WebKitUserContentManager* content = nullptr;
+  Bridge bridge;
+  std::shared_ptr<DispatchQueue> queue = std::make_shared<DispatchQueue>();
+  bool autofocus = true;
+  std::string html;  // the embedded document
+
+  void installShim() {
+    webkit_user_content_manager_remove_all_scripts(content);
+    std::string source = shimScript(kMessageHandler, bridge.names());
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+  }
+
+  void onMessage(WebKitJavascriptResult* result) {
+    // Only the embedded document may call the host.
+    if (!sameDocument(webkit_web_view_get_uri(view))) return;
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (!jsc_value_is_string(value)) {
+      std::fprintf(stderr, "bridge: ignored a message that is not text\n");
+      return;
+    }
+    gchar* text = jsc_value_to_string(value);
+    auto message = Bridge::parseMessage(text);
+    g_free(text);
+    if (!message) {
+      std::fprintf(stderr, "bridge: ignored a malformed message\n");
+      return;
+    }
+    Reply reply = bridge.call(message->name, message->args);
+    std::string script = settleScript(message->doc, message->id, reply);
+    pushQueue(queue, [this, script = std::move(script)] { evalScript(script); });
+  }
+
+  void evalScript(const std::string& script) {
+    webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+  }
+
+  static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+    static_cast<Impl*>(self)->onMessage(result);
+  }
+
+  static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer self) {
+    auto* impl = static_cast<Impl*>(self);
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+      return FALSE;  // responses: default handling
+    auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* uri = webkit_uri_request_get_uri(request);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && sameDocument(uri)) {
+      webkit_policy_decision_use(decision);
+      return TRUE;
+    }
+    // The window shows the embedded document only. A web address the learner
+    // followed goes to the default browser instead.
+    if (g_getenv("VELMORA_PAGE_CONSOLE")) std::fprintf(stderr, "web view: refused navigation to %s\n", uri ? uri : "");
+    webkit_policy_decision_ignore(decision);
+    if (isWebAddress(uri) && webkit_navigation_action_is_user_gesture(action)) {
+      gtk_show_uri_on_window(GTK_WINDOW(impl->window), uri, GDK_CURRENT_TIME, nullptr);
+    }
+    return TRUE;
+  }
+
+  static void onProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
+    std::fprintf(stderr, "web view: the page's process ended (%s)\n",
+                 reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory or stopped");
+  }
+
+  static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer) {
+    std::fprintf(stderr, "web view: loading %s failed: %s\n", uri ? uri : "(none)", error ? error->message : "");
+    return FALSE;
+  }
+
+  static gboolean onContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) {
+    return TRUE;  // no browser context menu
+  }
+
+  static gboolean onFocusIn(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* impl = static_cast<Impl*>(self);
+    if (impl->autofocus && impl->view) gtk_widget_grab_focus(GTK_WIDGET(impl->view));
+    return FALSE;
+  }
+
+  static void onSchemeRequest(WebKitURISchemeRequest* request, gpointer self) {
+    auto* impl = static_cast<Impl*>(self);
+    if (sameDocument(webkit_uri_scheme_request_get_uri(request))) {
+      GBytes* bytes = g_bytes_new(impl->html.data(), impl->html.size());
+      GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+      webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(impl->html.size()),
+                                       "text/html; charset=utf-8");
+      g_object_unref(stream);
+      g_bytes_unref(bytes);
+      return;
+    }
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+  }
+};
+
+std::unique_ptr<AppWindow> AppWindow::create(const WindowOptions& options, std::string& error) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    error = "no display is available";
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->autofocus = options.autofocus;
+
+  std::string cacheDir = options.dataDir.empty() ? std::string("cache") : options.dataDir + "/cache";
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+      "base-data-directory", options.dataDir.c_str(), "base-cache-directory", cacheDir.c_str(), nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+  if (!context) {
+    error = "the web view engine could not be started";
+    return nullptr;
+  }
+  webkit_web_context_register_uri_scheme(context, kScheme, Impl::onSchemeRequest, impl.get(), nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
+
+  impl->content = webkit_user_content_manager_new();
+  g_signal_connect(impl->content, (std::string("script-message-received::") + kMessageHandler).c_str(),
+                   G_CALLBACK(Impl::onScriptMessage), impl.get());
+  webkit_user_content_manager_register_script_message_handler(impl->content, kMessageHandler);
+
+  GtkWidget* viewWidget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                                  impl->content, nullptr));
+  g_object_unref(context);
+  if (!viewWidget) {
+    error = "the web view could not be created";
+    return nullptr;
+  }
+  impl->view = WEBKIT_WEB_VIEW(viewWidget);
+
+  WebKitSettings* settings = webkit_web_view_get_settings(impl->view);
+  webkit_settings_set_enable_developer_extras(settings, options.debug);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  if (g_getenv("VELMORA_PAGE_CONSOLE")) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+  if (!options.debug) g_signal_connect(impl->view, "context-menu", G_CALLBACK(Impl::onContextMenu), nullptr);
+  g_signal_connect(impl->view, "web-process-terminated", G_CALLBACK(Impl::onProcessGone), nullptr);
+  g_signal_connect(impl->view, "load-failed", G_CALLBACK(Impl::onLoadFailed), nullptr);
+  g_signal_connect(impl->view, "decide-policy", G_CALLBACK(Impl::onDecidePolicy), impl.get());
+
+  impl->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(impl->window), options.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(impl->window), options.width, options.height);
+  // Centre on the primary screen.
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor) {
+    GdkRectangle area;
+    gdk_monitor_get_geometry(monitor, &area);
+    gtk_window_move(GTK_WINDOW(impl->window), area.x + (area.width - options.width) / 2,
+                    area.y + (area.height - options.height) / 2);
+  }
+  gtk_container_add(GTK_CONTAINER(impl->window), viewWidget);
+  g_signal_connect(impl->window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect(impl->window, "focus-in-event", G_CALLBACK(Impl::onFocusIn), impl.get());
+  gtk_widget_show_all(impl->window);
+  gtk_window_present(GTK_WINDOW(impl->window));
+  gtk_widget_grab_focus(viewWidget);
+  impl->installShim();
+  return std::unique_ptr<AppWindow>(new AppWindow(std::move(impl)));
+}
+
+AppWindow::AppWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+AppWindow::~AppWindow() {
+  {
+    std::lock_guard lock(impl_->queue->mutex);
+    impl_->queue->closed = true;
+    impl_->queue->items.clear();
+  }
+  if (impl_->content) g_object_unref(impl_->content);
+}
+
+void* AppWindow::nativeHandle() { return impl_->window; }
+
+void AppWindow::bind(const std::string& name, Invoker invoker) {
+  impl_->bridge.bind(name, std::move(invoker));
+  impl_->installShim();
+}
+
+void AppWindow::setHtml(const std::string& html) {
+  impl_->html = html;
+  webkit_web_view_load_uri(impl_->view, kBaseUri);
+}
+
+namespace {
+gboolean onSignal(gpointer window) {
+  gtk_window_close(GTK_WINDOW(window));
+  return G_SOURCE_CONTINUE;
+}
+}  // namespace
+
+void AppWindow::run() {
+  // SIGINT and SIGTERM close the window the normal way.
+  guint sigint = g_unix_signal_add(SIGINT, onSignal, impl_->window);
+  guint sigterm = g_unix_signal_add(SIGTERM, onSignal, impl_->window);
+  gtk_main();
+  g_source_remove(sigint);
+  g_source_remove(sigterm);
+  std::lock_guard lock(impl_->queue->mutex);
+  impl_->queue->closed = true;  // background results are never delivered after the window is gone
+  impl_->queue->items.clear();
+}
+
+void AppWindow::dispatch(std::function<void()> f) { pushQueue(impl_->queue, std::move(f)); }
+
+void AppWindow::eval(const std::string& script) { impl_->evalScript(script); }
+
+void AppWindow::postClose() {
+  auto queue = impl_->queue;
+  GtkWidget* window = impl_->window;
+  pushQueue(queue, [window] { gtk_window_close(GTK_WINDOW(window)); });
+}
+
+PageChannel AppWindow::channel() {
+  auto queue = impl_->queue;
+  Impl* impl = impl_.get();
+  return PageChannel{[queue](std::function<void()> f) { pushQueue(queue, std::move(f)); },
+                     [impl](const std::string& script) { impl->evalScript(script); }};
+}
+
+void showFatalError(const std::string& title, const std::string& text) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
+  if (!gdk_display_get_default() && !gtk_init_check(nullptr, nullptr)) return;
+  GtkWidget* dialog =
+      gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", text.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+  gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+}
+
+const char* engineDownloadUrl() { return "https://packages.debian.org/bookworm/libwebkit2gtk-4.1-0"; }
+
+}  // namespace vl
