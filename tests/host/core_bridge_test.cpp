@@ -84,3 +84,13 @@ TEST(Bridge, SettleScriptsCarryValuesAsLiteralsAndReasonsAsStrings) {
   EXPECT_EQ(vl::settleScript("ab", 5, {false, "say \"no\"\n"}),
             R"(window.__vlSettle&&window.__vlSettle("ab",5,false,"say \"no\"\n");)");
 }
+
+#include "core/http.h"
+
+TEST(Base64, StandardAlphabetWithPadding) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
+      {std::string("\xff\xfe\x00\x3e\x3f", 5), "//4APj8="},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(vl::http::base64(in), out);
+}
