@@ -87,6 +87,7 @@ struct AppWindow::Impl {
   std::shared_ptr<DispatchQueue> queue = std::make_shared<DispatchQueue>();
   bool autofocus = true;
   std::string html;  // the embedded document
+  bool traceCalls = g_getenv("VELMORA_TRACE_BRIDGE") != nullptr;  // names only, never arguments
 
   void installShim() {
     webkit_user_content_manager_remove_all_scripts(content);
@@ -113,6 +114,7 @@ struct AppWindow::Impl {
       std::fprintf(stderr, "bridge: ignored a malformed message\n");
       return;
     }
+    if (traceCalls) std::fprintf(stderr, "bridge: %s\n", message->name.c_str());
     Reply reply = bridge.call(message->name, message->args);
     std::string script = settleScript(message->doc, message->id, reply);
     pushQueue(queue, [this, script = std::move(script)] { evalScript(script); });
