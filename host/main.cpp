@@ -6,6 +6,7 @@
 #include "core/embedded.h"
 #include "core/fileio.h"
 #include "core/paths.h"
+#include "core/speech.h"
 #include "core/store.h"
 #include "platform/app_window.h"
 
@@ -36,6 +37,11 @@ int main() {
   window->bindTyped("vlSaveSettings", [&](std::string text) { return store.bridgeSaveSettings(text); });
   window->bindTyped("vlSaveProgress", [&](std::string text) { return store.bridgeSaveProgress(text); });
   window->bindTyped("vlResetProgress", [&] { return store.bridgeResetProgress(); });
+
+  SpeechService speech(window->channel(), {.endpoint = speechEndpointFromEnv()});
+  window->bindTyped("vlFetchTTS", [&](std::string text, std::string lang) {
+    return WithError<std::string>{speech.fetch(text, lang), ""};
+  });
 
   auto page = embeddedFile("ui/index.html");
   window->setHtml(page ? std::string(*page) : std::string());
