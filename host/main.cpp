@@ -2,12 +2,17 @@
 // loads the embedded page and serves the page's calls.
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/embedded.h"
 #include "core/fileio.h"
+#include "core/open_url.h"
 #include "core/paths.h"
 #include "core/speech.h"
 #include "core/store.h"
+#include "core/update.h"
+#include "core/worker_pool.h"
 #include "platform/app_window.h"
 
 int main() {
@@ -33,15 +38,32 @@ int main() {
     return 1;
   }
 
+  window->makeFrameless();
+  std::vector<std::string_view> icons;
+  for (const char* size : {"16", "32", "48", "64", "128", "256"})
+    if (auto png = embeddedFile(std::string("icons/icon-") + size + ".png")) icons.push_back(*png);
+  window->setIcons(icons);
+
   window->bindTyped("vlInit", [&] { return store.bridgeInit(); });
   window->bindTyped("vlSaveSettings", [&](std::string text) { return store.bridgeSaveSettings(text); });
   window->bindTyped("vlSaveProgress", [&](std::string text) { return store.bridgeSaveProgress(text); });
   window->bindTyped("vlResetProgress", [&] { return store.bridgeResetProgress(); });
+  window->bindTyped("vlWinDrag", [&] { window->beginDrag(); return std::string("ok"); });
+  window->bindTyped("vlWinMinimize", [&] { window->minimize(); return std::string("ok"); });
+  window->bindTyped("vlWinMaximize", [&] { return std::string(window->toggleMaximize() ? "maximized" : "restored"); });
+  window->bindTyped("vlWinIsMaximized", [&] { return window->isMaximized(); });
+  window->bindTyped("vlWinClose", [&] { window->postClose(); return std::string("ok"); });  // closes after this reply
+  window->bindTyped("vlOpenURL", [&](std::string target) {
+    return openURL(target, [&](const std::string& url) { window->openUri(url); });
+  });
 
   SpeechService speech(window->channel(), {.endpoint = speechEndpointFromEnv()});
   window->bindTyped("vlFetchTTS", [&](std::string text, std::string lang) {
     return WithError<std::string>{speech.fetch(text, lang), ""};
   });
+  WorkerPool updateChecks(2);
+  const update::Site site = update::siteFor(update::siteBase());
+  window->bindTyped("vlCheckUpdate", [&, channel = window->channel()] { return update::vlCheckUpdate(channel, site, updateChecks); });
 
   auto page = embeddedFile("ui/index.html");
   window->setHtml(page ? std::string(*page) : std::string());

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/bridge.h"
 #include "core/page_channel.h"
@@ -49,6 +51,24 @@ class AppWindow {
   void postClose();
 
   PageChannel channel();
+
+  // Frameless chrome (window thread; platform/gtk/chrome_gtk.cpp). The page
+  // draws its own title bar: the native one is removed, while the edges keep
+  // resizing the window and the page can move, minimize, maximize and close it.
+  void makeFrameless();
+  // Window icons from PNG images of several sizes; unreadable images are skipped.
+  void setIcons(const std::vector<std::string_view>& pngImages);
+  void minimize();
+  // Maximizes a restored window, restores a maximized one; true when the
+  // window is being maximized. The state is the one the window manager last
+  // reported, or the one last asked for while the manager has not answered.
+  bool toggleMaximize();
+  bool isMaximized();
+  // Lets the window manager move the window with the mouse button that is
+  // held down on the page; nothing when no button is down any more.
+  void beginDrag();
+  // Opens a web address in the default browser (the caller checks the scheme).
+  void openUri(const std::string& uri);
 
   struct Impl;
 
