@@ -1,12 +1,13 @@
 // A local HTTP server for host tests, on 127.0.0.1 at a free port.
 //   node fixture_server.mjs ROUTES_JSON
 // ROUTES_JSON maps a path (without query) to a response:
-//   { "status": 200, "body": "text" | "bodyBase64": "..." | "bodyBytes": N,
+//   { "status": 200, "body": "text" | "bodyBase64": "..." | "bodyBytes": N | "bodyFile": PATH,
 //     "headers": {...}, "delayMs": N, "hang": true, "redirect": "/other" }
 // Prints "PORT <n>" once listening, then one line per request:
 //   REQ {"method":..,"url":..,"headers":{..}}
 // A path without a route answers 404. Ends when its standard input closes.
 import http from 'node:http';
+import { readFileSync } from 'node:fs';
 
 const routes = JSON.parse(process.argv[2] || '{}');
 
@@ -29,6 +30,7 @@ const server = http.createServer((req, res) => {
     let body;
     if (route.bodyBase64 !== undefined) body = Buffer.from(route.bodyBase64, 'base64');
     else if (route.bodyBytes !== undefined) body = Buffer.alloc(route.bodyBytes, 0x41);
+    else if (route.bodyFile !== undefined) body = readFileSync(route.bodyFile); // bodies too long for the command line
     else body = Buffer.from(route.body ?? '', 'utf8');
     res.writeHead(route.status ?? 200, { 'content-length': body.length, ...(route.headers || {}) });
     res.end(body);
