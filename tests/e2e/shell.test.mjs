@@ -316,8 +316,15 @@ test('toasts stack bottom-up and each leaves 2920 ms after it appeared', async (
   } finally { await close(); }
 });
 
-test('voice test without a speech engine ends in the watchdog toast', async () => {
-  const { page, errors, close } = await open({ storage: { vl_learning_lang: 'fr' } });
+// A speech engine that has a voice list but never starts or reports anything.
+function silentSpeech(voices) {
+  const synth = { getVoices: () => voices, speak() {}, cancel() {}, resume() {}, addEventListener() {} };
+  Object.defineProperty(window, 'speechSynthesis', { value: synth, configurable: true });
+  window.SpeechSynthesisUtterance = class { constructor(text) { this.text = text; } };
+}
+
+test('voice test with a silent speech engine ends in the watchdog toast', async () => {
+  const { page, errors, close } = await open({ storage: { vl_learning_lang: 'fr' }, host: silentSpeech, hostArg: [{ lang: 'fr-FR', name: 'F' }] });
   try {
     await page.clock.install();
     await page.clock.pauseAt(Date.now() + 1000);
@@ -334,13 +341,20 @@ test('voice test without a speech engine ends in the watchdog toast', async () =
 
 test('voice test speaks through speakChar and reports its start', async () => {
   const { page, close } = await open({
-    host: () => { window.speakChar = (text, opts) => { window.__spoken = [text, opts.lang, opts.rate]; setTimeout(() => opts.onstart(), 10); }; },
+    host: () => {
+      const synth = {
+        getVoices: () => [{ lang: 'ja-JP', name: 'J' }], cancel() {}, resume() {}, addEventListener() {},
+        speak(u) { window.__spoken = [u.text, u.lang, u.rate]; setTimeout(() => u.onstart(), 10); },
+      };
+      Object.defineProperty(window, 'speechSynthesis', { value: synth, configurable: true });
+      window.SpeechSynthesisUtterance = class { constructor(text) { this.text = text; } };
+    },
   });
   try {
     await page.click('#settings-btn');
     await page.click('#voice-test-btn');
     await page.waitForFunction(() => document.querySelector('.toast.success'));
-    assert.deepEqual(await page.evaluate(() => window.__spoken), ['あ', 'ja', 0.85]);
+    assert.deepEqual(await page.evaluate(() => window.__spoken), ['あ', 'ja-JP', 0.85]);
     await page.waitForTimeout(2100);
     const t = await toasts(page);
     assert.deepEqual(t.map((x) => x.msg), ['در حال آزمایش صدا…', 'صدا پخش شد!'], 'no watchdog toast after a start');

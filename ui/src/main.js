@@ -3,12 +3,14 @@ import { init } from './shell/startup.js';
 import { bindWindowChrome } from './shell/chrome.js';
 import { installMenuCloser } from './widgets/select.js';
 import * as multilang from './content/multilang.js';
+import { installSpeechGlobals } from './speech/index.js';
 
 // Work that starts as soon as the script loads: the window chrome must work
 // while the loading overlay is still up, and the dropdown closer listens
 // page-wide from the start.
 bindWindowChrome();
 installMenuCloser();
+installSpeechGlobals();
 if (typeof multilang.installMultilangGlobals === 'function') {
   try { multilang.installMultilangGlobals(); } catch (err) { console.error('installMultilangGlobals:', err); }
 }

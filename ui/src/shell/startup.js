@@ -18,6 +18,7 @@ import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
 import { showConfirmModal, wireConfirmModal } from '../widgets/confirm.js';
 import { toggleFixedMenu } from '../widgets/select.js';
+import { pickJapaneseVoice } from '../speech/index.js';
 
 export const UPDATE_CHECK_DELAY_MS = 3000;
 export const VOICE_TEST_WATCHDOG_MS = 2000;
@@ -47,10 +48,7 @@ export async function init() {
     if (document.fonts && document.fonts.ready) await document.fonts.ready;
   } catch { /* fonts failing to load: the fallbacks apply */ }
 
-  const pickVoice = globalThis.pickJapaneseVoice;
-  if (typeof pickVoice === 'function') {
-    try { pickVoice(); } catch (err) { console.error('pickJapaneseVoice:', err); }
-  }
+  try { pickJapaneseVoice(); } catch (err) { console.error('pickJapaneseVoice:', err); }
 
   let rec = null;
   try {

@@ -1,0 +1,175 @@
+// High-quality speech and the one routing function every audio button calls.
+// In audio mode "server" the host fetches synthesized audio (vlFetchTTS); the
+// page keeps recent audio in a small cache, shares one fetch between requests
+// for the same text, waits a bounded time for the host and falls back to
+// browser speech whenever no audio can be played.
+import { state } from '../shell/state.js';
+import { speak } from './browser-speech.js';
+
+export const TTS_CACHE_LIMIT = 80;
+export const TTS_RESULT_TIMEOUT_MS = 15000;
+export const DEFAULT_PLAYBACK_RATE = 0.9;
+
+const g = globalThis;
+
+// key → { dataUrl, ts }; insertion order breaks ties of ts.
+export const ttsAudioCache = {};
+// key → promise of a data URL or null, while the host is fetching it.
+export const ttsInflight = {};
+export let ttsCurrentAudioEl = null;
+
+// The host's results are matched to waiting fetches by request id
+// (published as window.__vlTTSCallbacks).
+export const ttsCallbacks = {};
+const callbacks = ttsCallbacks;
+
+function normLang(lang) {
+  return lang === 'ja' || lang === 'en' || lang === 'fr' ? lang : 'ja';
+}
+
+// The rate is not part of the key: one audio serves every speed.
+export function ttsCacheKey(text, _speed) {
+  return `${text}__tts`;
+}
+
+export function ttsCacheEvict() {
+  const keys = Object.keys(ttsAudioCache);
+  if (keys.length < TTS_CACHE_LIMIT) return;
+  let oldest = null;
+  for (const key of keys) {
+    if (oldest === null || ttsAudioCache[key].ts < ttsAudioCache[oldest].ts) oldest = key;
+  }
+  delete ttsAudioCache[oldest];
+}
+
+// Stops the high-quality audio playing now, if any.
+export function stopCurrentAudio() {
+  const el = ttsCurrentAudioEl;
+  if (!el) return;
+  ttsCurrentAudioEl = null;
+  try {
+    el.pause();
+    el.currentTime = 0;
+  } catch { /* an element that cannot seek is stopped all the same */ }
+}
+
+// The host's delivery: window.__vlTTSResult(reqId, b64). Unknown ids (timed
+// out, or never registered) are ignored.
+export function ttsResult(reqId, b64) {
+  const complete = callbacks[reqId];
+  if (!complete) return;
+  delete callbacks[reqId];
+  complete(typeof b64 === 'string' ? b64 : '');
+}
+
+function hasHostFetch() {
+  return typeof g.vlFetchTTS === 'function';
+}
+
+// Asks the host for `text`; settles with the audio text or '' (never rejects).
+function fetchFromHost(text, lang) {
+  const reply = g.vlFetchTTS(text, lang); // may throw: the caller falls back
+  return new Promise((resolve) => {
+    Promise.resolve(reply).then((id) => {
+      if (typeof id !== 'string' || !id) {
+        resolve('');
+        return;
+      }
+      callbacks[id] = resolve;
+      setTimeout(() => {
+        if (callbacks[id] === resolve) {
+          delete callbacks[id];
+          resolve('');
+        }
+      }, TTS_RESULT_TIMEOUT_MS);
+    }, () => resolve(''));
+  });
+}
+
+function playDataUrl(dataUrl, text, opts) {
+  let el = null;
+  let over = false; // ended, or handed to browser speech: nothing more to do
+  const drop = () => {
+    if (ttsCurrentAudioEl === el) ttsCurrentAudioEl = null;
+    el?.remove();
+  };
+  const fallBack = (why) => {
+    if (over) return;
+    over = true;
+    if (why) console.warn('audio playback failed:', why);
+    drop();
+    speak(text, opts);
+  };
+  try {
+    el = new Audio(dataUrl);
+    el.style.display = 'none';
+    try {
+      el.playbackRate = typeof opts.rate === 'number' && opts.rate > 0 ? opts.rate : DEFAULT_PLAYBACK_RATE;
+    } catch { /* a refused rate leaves the normal speed */ }
+    document.body.appendChild(el);
+    ttsCurrentAudioEl = el;
+    el.addEventListener('play', () => { if (typeof opts.onstart === 'function') opts.onstart(); });
+    el.addEventListener('ended', () => {
+      if (over) return;
+      over = true;
+      drop();
+      if (typeof opts.onend === 'function') opts.onend();
+    });
+    el.addEventListener('error', () => fallBack(el.error));
+    const started = el.play();
+    if (started && typeof started.catch === 'function') started.catch((err) => fallBack(err));
+  } catch (err) {
+    fallBack(err);
+  }
+}
+
+export function speakHighQuality(text, opts = {}) {
+  if (!hasHostFetch()) {
+    speak(text, opts);
+    return;
+  }
+  const lang = normLang(opts.lang || state.learningLang || 'ja');
+  const key = `${lang}:${ttsCacheKey(text, opts.rate)}`;
+  stopCurrentAudio();
+
+  const hit = ttsAudioCache[key];
+  if (hit) {
+    hit.ts = Date.now();
+    playDataUrl(hit.dataUrl, text, opts);
+    return;
+  }
+  const settle = (dataUrl) => {
+    if (dataUrl) playDataUrl(dataUrl, text, opts);
+    else speak(text, opts);
+  };
+  if (ttsInflight[key]) {
+    ttsInflight[key].then(settle);
+    return;
+  }
+  let pending;
+  try {
+    pending = fetchFromHost(text, lang);
+  } catch (err) {
+    console.error('vlFetchTTS:', err);
+    speak(text, opts);
+    return;
+  }
+  const inflight = pending.then((b64) => {
+    delete ttsInflight[key];
+    if (!b64) return null;
+    const dataUrl = `data:audio/mpeg;base64,${b64}`;
+    ttsCacheEvict();
+    ttsAudioCache[key] = { dataUrl, ts: Date.now() };
+    return dataUrl;
+  });
+  ttsInflight[key] = inflight;
+  inflight.then(settle);
+}
+
+// Every audio button of the page ends here (also the page global speakChar).
+export function playAudio(text, opts) {
+  const o = opts || {};
+  if (!o.lang) o.lang = state.learningLang || 'ja';
+  if (state.audioMode === 'web') speak(text, o);
+  else speakHighQuality(text, o);
+}
