@@ -20,6 +20,36 @@ constexpr auto kReplace = json::error_handler_t::replace;
 // A JSON value as text for an error message (never throws on bad UTF-8).
 std::string show(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
+// Documents nested deeper than this are not settings or progress files. The
+// check runs before parsing, so a hostile file of millions of brackets costs
+// one linear scan instead of millions of nested values in memory.
+constexpr int kMaxDepth = 32;
+
+bool nestingWithin(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+// Parses a file's text; a discarded value when it is not sensible JSON.
+json parseFile(const std::string& text) {
+  if (!nestingWithin(text, kMaxDepth)) return json(json::value_t::discarded);
+  return json::parse(text, nullptr, false);
+}
+
 bool validAudioMode(const std::string& v) { return v == "server" || v == "web"; }
 bool validLearningLang(const std::string& v) { return v == "ja" || v == "en" || v == "fr"; }
 
@@ -111,7 +141,7 @@ void Store::loadConfig() {
   std::lock_guard lock(configMutex_);
   config_ = Config{};
   if (auto text = readFile(configPath_)) {
-    json j = json::parse(*text, nullptr, false);
+    json j = parseFile(*text);
     if (j.is_object()) {
       auto take = [&](const char* key, std::string& field) {
         if (auto it = j.find(key); it != j.end() && it->is_string()) field = it->get<std::string>();
@@ -130,7 +160,7 @@ void Store::loadProgress() {
   std::lock_guard lock(progressMutex_);
   auto map = std::make_shared<ProgressMap>();
   if (auto text = readFile(progressPath_)) {
-    json j = json::parse(*text, nullptr, false);
+    json j = parseFile(*text);
     if (j.is_object()) {
       if (auto it = j.find("entries"); it != j.end() && it->is_object()) {
         for (const auto& [key, value] : it->items()) (*map)[key] = entryFromFile(value);
