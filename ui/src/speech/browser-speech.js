@@ -221,7 +221,7 @@ function speakJapanese(text, opts) {
     const watchdog = setTimeout(() => {
       if (firstStarted || replaced) return;
       replaced = true;
-      fallback(text, first, { started, ended, failed });
+      fallback(text, first, { started, ended, failed, isFinished: () => finished });
     }, START_WATCHDOG_MS);
     first.onstart = () => {
       if (replaced) return;
@@ -288,7 +288,10 @@ function fallback(text, first, report) {
     };
     second.onerror = (ev) => {
       clearTimeout(watchdog);
-      showInstallJapaneseVoiceToast('fallback failed');
+      // Cut off by a newer utterance, or after the caller was already told:
+      // nothing the learner needs to act on.
+      const cutOff = ev && (ev.error === 'interrupted' || ev.error === 'canceled');
+      if (!cutOff && !report.isFinished()) showInstallJapaneseVoiceToast('fallback failed');
       report.failed(ev);
     };
     try {
