@@ -1,6 +1,7 @@
 // The kana glyph mask behind the stroke animator and the writing guide.
 import { inkMaskFromRGBA, buildStrokeRegions } from './regions.js';
-import { KANA_FONT_FAMILY, makeCanvas } from './dom.js';
+import { KANA_FONT_FAMILY, makeCanvas, whenFontsReady, drawPenTip } from './dom.js';
+import { paintStrokeFrame } from './frame.js';
 
 export const GLYPH_SCALE = 0.86;
 export const GLYPH_INK_ALPHA = 80;
@@ -43,4 +44,30 @@ export function buildGlyphRegions(character, grid, ratio) {
   }
   const regions = buildStrokeRegions(character, mask, bbox, grid);
   return { mask, bbox, regions };
+}
+
+// Builds the character's regions on a grid x grid canvas into st.mask,
+// st.bbox and st.regions once the kana font has loaded, then calls `then`.
+export function loadGlyphRegions(st, character, grid, ratio, then) {
+  whenFontsReady(() => {
+    const built = buildGlyphRegions(character, grid, ratio);
+    st.mask = built.mask;
+    st.bbox = built.bbox;
+    st.regions = built.regions;
+    then();
+  }, [[glyphFont(Math.round(grid * GLYPH_SCALE)), character.char]]);
+}
+
+// One frame of the glyph's strokes on a grid x grid canvas (see
+// paintStrokeFrame), reusing the ImageData kept in st.image, and the pen tip
+// ([glow, tip, centre] radii in device pixels) at the frontier. Paints
+// nothing until the regions are built.
+export function drawGlyphFrame(ctx, st, grid, stroke, progress, doneColor, activeColor, pen) {
+  if (!st.mask || !st.regions) return;
+  if (!st.image) st.image = ctx.createImageData(grid, grid);
+  const data = st.image.data;
+  data.fill(0);
+  const frontier = paintStrokeFrame(data, st.regions, stroke, progress, doneColor, activeColor);
+  ctx.putImageData(st.image, 0, 0);
+  if (frontier >= 0) drawPenTip(ctx, frontier % grid, Math.floor(frontier / grid), pen[0], pen[1], pen[2]);
 }

@@ -3,10 +3,9 @@
 // near-black, with a counter, a direction box, controls and a stroke list.
 import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
-import { deviceRatio, whenFontsReady, drawPenTip, KANA_FONT_FAMILY } from './dom.js';
-import { buildGlyphRegions, glyphFont, GLYPH_SCALE } from './glyph.js';
-import { paintStrokeFrame } from './frame.js';
-import { timelineTotal, timelineWalk } from './timeline.js';
+import { deviceRatio, KANA_FONT_FAMILY } from './dom.js';
+import { loadGlyphRegions, drawGlyphFrame, GLYPH_SCALE } from './glyph.js';
+import { strokePlayback } from './playback.js';
 
 export const STROKE_DURATION = 1300;
 export const PAUSE_BETWEEN = 400;
@@ -46,7 +45,7 @@ export function mountStrokeAnimator(container, character, size) {
   const DEV = Math.round(side * ratio);
   const strokes = character.strokes || [];
   const N = strokes.length;
-  const total = timelineTotal(N, STROKE_DURATION, PAUSE_BETWEEN);
+  const pen = [PEN_GLOW * ratio, PEN_TIP * ratio, PEN_CENTER * ratio];
 
   container.innerHTML =
     `<div class="stroke-animator">` +
@@ -83,16 +82,7 @@ export function mountStrokeAnimator(container, character, size) {
   playBtn.innerHTML = `${svgIcon('play', 16)} پخش`;
 
   function drawFrame(s, p) {
-    if (!st.mask || !st.regions) return;
-    if (!st.image) st.image = ctx.createImageData(DEV, DEV);
-    const data = st.image.data;
-    data.fill(0);
-    const frontier = paintStrokeFrame(data, st.regions, s, p, SA_DONE_COLOR, SA_INK_COLOR);
-    ctx.putImageData(st.image, 0, 0);
-    if (frontier >= 0) {
-      drawPenTip(ctx, frontier % DEV, Math.floor(frontier / DEV),
-        PEN_GLOW * ratio, PEN_TIP * ratio, PEN_CENTER * ratio);
-    }
+    drawGlyphFrame(ctx, st, DEV, s, p, SA_DONE_COLOR, SA_INK_COLOR, pen);
   }
 
   function renderInfo() {
@@ -118,44 +108,33 @@ export function mountStrokeAnimator(container, character, size) {
     drawFrame(st.currentStroke, st.progress);
   }
 
-  function tick(ts) {
-    st.frame = 0;
-    if (!st.isPlaying) return;
-    if (!canvas.isConnected) { st.isPlaying = false; return; }
-    if (st.startTime === null) st.startTime = ts;
-    const t = ts - st.startTime;
-    if (t >= total) {
+  const playback = strokePlayback(st, canvas, N, STROKE_DURATION, PAUSE_BETWEEN, {
+    onStep(w) {
+      st.progress = w.progress;
+      render();
+    },
+    onEnd() {
+      // The last stroke is drawn whole, then the widget reads as finished.
       st.currentStroke = Math.max(0, N - 1);
       st.progress = 1;
       render();
       st.currentStroke = N;
-      st.isPlaying = false;
       renderInfo();
-      return;
-    }
-    const w = timelineWalk(t, N, STROKE_DURATION, PAUSE_BETWEEN);
-    st.currentStroke = w.stroke;
-    st.progress = w.progress;
-    render();
-    st.frame = requestAnimationFrame(tick);
-  }
+    },
+  });
 
   function play() {
     if (st.currentStroke >= N) {
       reset();
-      setTimeout(() => { if (!st.isPlaying) play(); }, RESTART_DELAY);
+      playback.playLater(play, RESTART_DELAY);
       return;
     }
-    st.isPlaying = true;
-    st.startTime = null;
-    st.frame = requestAnimationFrame(tick);
+    playback.start();
     render();
   }
 
   function pause() {
-    if (st.frame) cancelAnimationFrame(st.frame);
-    st.frame = 0;
-    st.isPlaying = false;
+    playback.stop();
     render();
   }
 
@@ -181,14 +160,10 @@ export function mountStrokeAnimator(container, character, size) {
   });
   q('.sa-reset').addEventListener('click', reset);
 
-  whenFontsReady(() => {
-    const built = buildGlyphRegions(character, DEV, ratio);
-    st.mask = built.mask;
-    st.bbox = built.bbox;
-    st.regions = built.regions;
+  loadGlyphRegions(st, character, DEV, ratio, () => {
     if (!st.isPlaying) { st.currentStroke = 0; st.progress = 0; }
     render();
-  }, [[glyphFont(Math.round(DEV * GLYPH_SCALE)), character.char]]);
+  });
 
   // Exposed for tests and tools; the widget itself needs no handle.
   container.__strokeAnimator = st;

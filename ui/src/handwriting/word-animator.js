@@ -4,7 +4,7 @@
 import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
 import { deviceRatio, bodyVar, drawPenTip } from './dom.js';
-import { timelineTotal, timelineWalk } from './timeline.js';
+import { strokePlayback } from './playback.js';
 import { LETTER_CELL, buildWordStrokes, wordCells, drawPartialPath, pointOnPath } from './letter-strokes.js';
 
 export const WORD_STROKE_DURATION = 600;
@@ -22,7 +22,6 @@ export function mountWordStrokeAnimator(container, word, opts) {
   const n = cells.length;
   const entries = buildWordStrokes(text);
   const S = entries.length;
-  const total = timelineTotal(S, WORD_STROKE_DURATION, WORD_PAUSE_BETWEEN);
   const ratio = deviceRatio();
   const scale = size / LETTER_CELL;
   const areaW = Math.max(LETTER_CELL * n, LETTER_CELL);
@@ -92,27 +91,19 @@ export function mountWordStrokeAnimator(container, word, opts) {
     playBtn.innerHTML = st.isPlaying ? `${svgIcon('pause', 16)} مکث` : `${svgIcon('play', 16)} پخش نوشتن`;
   }
 
-  function tick(ts) {
-    st.frame = 0;
-    if (!st.isPlaying) return;
-    if (!canvas.isConnected) { st.isPlaying = false; return; }
-    if (st.startTime === null) st.startTime = ts;
-    const t = ts - st.startTime;
-    if (t >= total) {
+  const playback = strokePlayback(st, canvas, S, WORD_STROKE_DURATION, WORD_PAUSE_BETWEEN, {
+    onStep(w, fraction) {
+      st.progress = fraction;
+      drawFrame(w.stroke, w.progress);
+      renderInfo();
+    },
+    onEnd() {
       drawFrame(S - 1, 1);
       st.currentStroke = S;
       st.progress = 1;
-      st.isPlaying = false;
       renderInfo();
-      return;
-    }
-    const w = timelineWalk(t, S, WORD_STROKE_DURATION, WORD_PAUSE_BETWEEN);
-    st.currentStroke = w.stroke;
-    st.progress = t / total;
-    drawFrame(w.stroke, w.progress);
-    renderInfo();
-    st.frame = requestAnimationFrame(tick);
-  }
+    },
+  });
 
   function play() {
     if (st.currentStroke >= S) {
@@ -126,16 +117,12 @@ export function mountWordStrokeAnimator(container, word, opts) {
       renderInfo();
       return;
     }
-    st.isPlaying = true;
-    st.startTime = null;
-    st.frame = requestAnimationFrame(tick);
+    playback.start();
     renderInfo();
   }
 
   function pause() {
-    if (st.frame) cancelAnimationFrame(st.frame);
-    st.frame = 0;
-    st.isPlaying = false;
+    playback.stop();
     renderInfo();
   }
 
@@ -146,7 +133,7 @@ export function mountWordStrokeAnimator(container, word, opts) {
     st.progress = 0;
     drawFrame(0, 0);
     renderInfo();
-    setTimeout(() => { if (!st.isPlaying) play(); }, REPLAY_DELAY);
+    playback.playLater(play, REPLAY_DELAY);
   });
 
   drawFrame(0, 0);

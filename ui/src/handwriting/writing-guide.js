@@ -1,10 +1,9 @@
 // Writing guide of the kana practice desk: replays the character being
 // written on its own canvas, every revealed pixel in vermilion, with a bar
 // that grows evenly over the whole run.
-import { deviceRatio, whenFontsReady, drawPenTip } from './dom.js';
-import { buildGlyphRegions, glyphFont, GLYPH_SCALE } from './glyph.js';
-import { paintStrokeFrame } from './frame.js';
-import { timelineTotal, timelineWalk } from './timeline.js';
+import { deviceRatio } from './dom.js';
+import { loadGlyphRegions, drawGlyphFrame } from './glyph.js';
+import { strokePlayback } from './playback.js';
 
 export const WG_LOGICAL = 280;
 export const WG_STROKE_DURATION = 1300;
@@ -27,46 +26,29 @@ export function setupWritingGuide(character) {
   canvas.style.height = `${WG_LOGICAL}px`;
   const ctx = canvas.getContext('2d');
   const N = ((character && character.strokes) || []).length;
-  const total = timelineTotal(N, WG_STROKE_DURATION, WG_PAUSE_BETWEEN);
+  const pen = [PEN_GLOW * ratio, PEN_TIP * ratio, PEN_CENTER * ratio];
   const st = {
     mask: null, bbox: null, regions: null, image: null,
     isPlaying: false, frame: 0, startTime: null, progress: 0, currentStroke: 0,
   };
 
+  // The bar shows the share of the whole run, pauses included.
   function drawFrame(s, p) {
-    if (st.mask && st.regions) {
-      if (!st.image) st.image = ctx.createImageData(grid, grid);
-      const data = st.image.data;
-      data.fill(0);
-      const frontier = paintStrokeFrame(data, st.regions, s, p, WG_INK_COLOR, WG_INK_COLOR);
-      ctx.putImageData(st.image, 0, 0);
-      if (frontier >= 0) {
-        drawPenTip(ctx, frontier % grid, Math.floor(frontier / grid),
-          PEN_GLOW * ratio, PEN_TIP * ratio, PEN_CENTER * ratio);
-      }
-    }
+    drawGlyphFrame(ctx, st, grid, s, p, WG_INK_COLOR, WG_INK_COLOR, pen);
     if (bar) bar.style.width = `${st.progress * 100}%`;
   }
 
-  function tick(ts) {
-    st.frame = 0;
-    if (!st.isPlaying) return;
-    if (!canvas.isConnected) { st.isPlaying = false; return; }
-    if (st.startTime === null) st.startTime = ts;
-    const t = ts - st.startTime;
-    if (t >= total) {
+  const playback = strokePlayback(st, canvas, N, WG_STROKE_DURATION, WG_PAUSE_BETWEEN, {
+    onStep(w, fraction) {
+      st.progress = fraction;
+      drawFrame(w.stroke, w.progress);
+    },
+    onEnd() {
       st.currentStroke = Math.max(0, N - 1);
       st.progress = 1;
       drawFrame(st.currentStroke, 1);
-      st.isPlaying = false;
-      return;
-    }
-    const w = timelineWalk(t, N, WG_STROKE_DURATION, WG_PAUSE_BETWEEN);
-    st.currentStroke = w.stroke;
-    st.progress = total > 0 ? t / total : 1;
-    drawFrame(w.stroke, w.progress);
-    st.frame = requestAnimationFrame(tick);
-  }
+    },
+  });
 
   function play() {
     if (st.progress >= 1) {
@@ -74,15 +56,11 @@ export function setupWritingGuide(character) {
       st.currentStroke = 0;
       drawFrame(0, 0);
     }
-    st.isPlaying = true;
-    st.startTime = null;
-    st.frame = requestAnimationFrame(tick);
+    playback.start();
   }
 
   function pause() {
-    if (st.frame) cancelAnimationFrame(st.frame);
-    st.frame = 0;
-    st.isPlaying = false;
+    playback.stop();
   }
 
   if (playBtn) playBtn.addEventListener('click', () => (st.isPlaying ? pause() : play()));
@@ -92,17 +70,13 @@ export function setupWritingGuide(character) {
       st.progress = 0;
       st.currentStroke = 0;
       drawFrame(0, 0);
-      setTimeout(() => { if (!st.isPlaying) play(); }, REPLAY_DELAY);
+      playback.playLater(play, REPLAY_DELAY);
     });
   }
 
-  whenFontsReady(() => {
-    const built = buildGlyphRegions(character, grid, ratio);
-    st.mask = built.mask;
-    st.bbox = built.bbox;
-    st.regions = built.regions;
+  loadGlyphRegions(st, character, grid, ratio, () => {
     if (!st.isPlaying) drawFrame(st.progress >= 1 ? Math.max(0, N - 1) : 0, st.progress >= 1 ? 1 : 0);
-  }, [[glyphFont(Math.round(grid * GLYPH_SCALE)), character.char]]);
+  });
 
   canvas.__writingGuide = st;
 }
