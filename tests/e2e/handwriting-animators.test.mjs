@@ -1,19 +1,10 @@
 // Stroke animators in Chromium, driven by a manual display-frame queue: the
 // kana animator's controls, the writing guide, and the word animator.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { buildPage, startServer, launch, openPage } from './pages/handwriting/harness.mjs';
+import { handwritingSession } from './pages/handwriting/harness.mjs';
 
-let browser, server, url;
-before(async () => {
-  await buildPage();
-  ({ server, url } = await startServer());
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const hw = handwritingSession();
 
 // Snapshot of a mounted kana animator: state, texts, list marks and pixel
 // counts by colour.
@@ -45,7 +36,7 @@ const snap = (page) => page.evaluate(() => {
 const sum = (a) => a.reduce((x, y) => x + y, 0);
 
 test('kana animator: play, pause, back, forward, reset and restart after the end', async () => {
-  const { page, context, errors } = await openPage(browser, url, 1);
+  const { page, context, errors } = await hw.open(1);
   await page.evaluate(async () => {
     HW.manualFrames();
     HW.mountStrokeAnimator(document.getElementById('host'), HW.KANA_FIXTURE['な'], 240);
@@ -140,7 +131,7 @@ test('kana animator: play, pause, back, forward, reset and restart after the end
 });
 
 test('kana animator at ratio 2 uses a 480 grid; a replaced host stops the animation', async () => {
-  const { page, context } = await openPage(browser, url, 2);
+  const { page, context } = await hw.open(2);
   const out = await page.evaluate(async () => {
     HW.manualFrames();
     const host = document.getElementById('host');
@@ -158,7 +149,7 @@ test('kana animator at ratio 2 uses a 480 grid; a replaced host stops the animat
 });
 
 test('writing guide: the bar grows over the run; play after the end starts from an empty canvas', async () => {
-  const { page, context, errors } = await openPage(browser, url, 1);
+  const { page, context, errors } = await hw.open(1);
   await page.evaluate(() => { HW.manualFrames(); HW.mountPractice('kana', 'な'); });
   await page.waitForFunction(() => document.getElementById('wg-canvas').__writingGuide.regions);
   const wg = () => page.evaluate(() => {
@@ -187,7 +178,7 @@ test('writing guide: the bar grows over the run; play after the end starts from 
 });
 
 test('word animator: "café" has four cells, counts the strokes of c, a and f, leaves é empty', async () => {
-  const { page, context, errors } = await openPage(browser, url, 1);
+  const { page, context, errors } = await hw.open(1);
   const info = () => page.evaluate(() => {
     const host = document.getElementById('host');
     const c = host.querySelector('canvas');

@@ -1,19 +1,10 @@
 // Drawing practice in Chromium: tracing, scribbling, empty checks, the
 // off-path warning, and the word canvas with its list markers.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { buildPage, startServer, launch, openPage } from './pages/handwriting/harness.mjs';
+import { handwritingSession } from './pages/handwriting/harness.mjs';
 
-let browser, server, url;
-before(async () => {
-  await buildPage();
-  ({ server, url } = await startServer());
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const hw = handwritingSession();
 
 const lastToast = (page) => page.evaluate(() => {
   const t = document.querySelector('#toast-container .toast:last-child');
@@ -36,7 +27,7 @@ async function traceWithMouse(page, logical) {
 
 for (const dpr of [1, 2]) {
   test(`kana canvas at ratio ${dpr}: tracing the guide scores 3 stars, scribbling covers all but is inaccurate`, async () => {
-    const { page, context, errors } = await openPage(browser, url, dpr);
+    const { page, context, errors } = await hw.open(dpr);
     await page.evaluate(() => HW.mountPractice('kana', 'あ'));
     const size = await page.evaluate(() => HW.masksReady());
     assert.equal(size, 400 * dpr);
@@ -91,7 +82,7 @@ for (const dpr of [1, 2]) {
 }
 
 test('kana canvas: a check with nothing drawn records nothing; straying warns, leaving clears it', async () => {
-  const { page, context, errors } = await openPage(browser, url, 1);
+  const { page, context, errors } = await hw.open(1);
   await page.evaluate(() => HW.mountPractice('kana', 'し'));
   await page.evaluate(() => HW.masksReady());
   await page.click('#dc-check');
@@ -120,7 +111,7 @@ test('kana canvas: a check with nothing drawn records nothing; straying warns, l
 });
 
 test('word canvas: a traced word is recorded under its key and the list marker is refreshed', async () => {
-  const { page, context, errors } = await openPage(browser, url, 1);
+  const { page, context, errors } = await hw.open(1);
   const key = 'vl:en:animals:cat:';
   await page.evaluate((k) => {
     HW.state.progress = { 'あ': { learned: true, stars: 1, lastScore: 50, favorite: false }, [k]: { learned: false, stars: 1, lastScore: 50, favorite: true } };

@@ -1,7 +1,11 @@
 // Builds the handwriting test page (esbuild, fonts from @fontsource), serves
 // it over a local HTTP server, and opens it in Chromium through the shared
 // launcher of the browser tests.
+//
+//   const hw = handwritingSession();            // at the top of a test file
+//   const { page, context, errors } = await hw.open(2);   // in a test
 import * as esbuild from 'esbuild';
+import { before, after } from 'node:test';
 import { launch } from '../../browser.mjs';
 import { createServer } from 'node:http';
 import { readFile, copyFile, mkdir } from 'node:fs/promises';
@@ -61,4 +65,22 @@ export async function openPage(browser, url, deviceScaleFactor = 1) {
   await page.goto(url);
   await page.waitForFunction(() => window.__hwReady === true);
   return { page, context, errors };
+}
+
+// Registers the test file's set-up and tear-down: the page is built and
+// served and Chromium launched before the first test, both closed after the
+// last. `open(ratio)` opens a fresh page (see openPage).
+export function handwritingSession() {
+  const session = { browser: null, server: null, url: null };
+  before(async () => {
+    await buildPage();
+    ({ server: session.server, url: session.url } = await startServer());
+    session.browser = await launch();
+  });
+  after(async () => {
+    await session.browser?.close();
+    session.server?.close();
+  });
+  session.open = (deviceScaleFactor = 1) => openPage(session.browser, session.url, deviceScaleFactor);
+  return session;
 }
