@@ -2,6 +2,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import en from '../../ui/content/en.json' with { type: 'json' };
+import { vocabularyTests, allWords, where } from './vocab-checks.mjs';
 
 // id, icon, level, title_en, title_fa, word count — in display order.
 const CATEGORIES = [
@@ -42,71 +43,18 @@ const CATEGORIES = [
   ['daily', 'daily', 'beginner', 'Daily Routine', 'روتین روزانه', 24],
 ];
 
-const WORD_FIELDS = ['word', 'reading', 'meaning_fa', 'meaning_en', 'example', 'example_fa', 'example_en'];
-const allWords = () => en.categories.flatMap((c) => c.words.map((w) => ({ cat: c.id, w })));
-const where = ({ cat, w }) => `${cat}/${w.word}`;
-
-test('language record', () => {
-  assert.deepEqual(
-    { code: en.code, name_en: en.name_en, name_fa: en.name_fa, ttsCode: en.ttsCode },
-    { code: 'en', name_en: 'English', name_fa: 'انگلیسی', ttsCode: 'en' },
-  );
-  assert.deepEqual(Object.keys(en).sort(), ['categories', 'code', 'name_en', 'name_fa', 'ttsCode']);
+vocabularyTests(en, {
+  record: { code: 'en', name_en: 'English', name_fa: 'انگلیسی', ttsCode: 'en' },
+  categories: CATEGORIES,
+  wordCount: 836,
+  // A pronunciation guide in plain letters: words, hyphenated syllables, apostrophes.
+  reading: /^[A-Za-z]+(['-][A-Za-z]+)*( [A-Za-z]+(['-][A-Za-z]+)*)*$/,
 });
 
-test('categories follow the catalogue table: order, ids, icons, levels, titles, word counts', () => {
-  const actual = en.categories.map((c) => [c.id, c.icon, c.level, c.title_en, c.title_fa, c.words.length]);
-  assert.deepEqual(actual, CATEGORIES);
-  assert.equal(actual.reduce((n, row) => n + row[5], 0), 836);
-  for (const c of en.categories) {
-    assert.deepEqual(Object.keys(c).sort(), ['icon', 'id', 'level', 'title_en', 'title_fa', 'words'], c.id);
-  }
-});
-
-test('every word record has exactly the seven fields, trimmed and non-empty, with the English identities', () => {
-  for (const entry of allWords()) {
-    const { w } = entry;
-    assert.deepEqual(Object.keys(w).sort(), [...WORD_FIELDS].sort(), where(entry));
-    for (const f of WORD_FIELDS) {
-      assert.equal(typeof w[f], 'string', `${where(entry)} ${f}`);
-      assert.ok(w[f].length > 0 && w[f] === w[f].trim() && !/\s{2}/.test(w[f]), `${where(entry)} ${f}: ${JSON.stringify(w[f])}`);
-    }
-    assert.equal(w.meaning_en, w.word, where(entry));
-    assert.equal(w.example_en, w.example, where(entry));
-  }
-});
-
-test('scripts: Persian fields in Persian script, English fields and readings in Latin script', () => {
-  const ARABIC_SCRIPT = /[\u0600-\u06FF]/;
-  const LATIN = /[A-Za-z]/;
-  for (const entry of allWords()) {
-    const { w } = entry;
-    for (const f of ['meaning_fa', 'example_fa']) {
-      const s = w[f];
-      assert.ok(ARABIC_SCRIPT.test(s), `${where(entry)} ${f} has no Persian letters: ${s}`);
-      assert.ok(!LATIN.test(s), `${where(entry)} ${f} has Latin letters: ${s}`);
-      assert.ok(!/[0-9]/.test(s), `${where(entry)} ${f} uses Latin digits: ${s}`);
-      // Arabic yeh/kaf instead of the Persian letters break search and sorting.
-      assert.ok(!/[\u064A\u0643]/.test(s), `${where(entry)} ${f} has Arabic ي or ك: ${s}`);
-    }
-    for (const f of ['word', 'example']) {
-      assert.ok(LATIN.test(w[f]) && !ARABIC_SCRIPT.test(w[f]), `${where(entry)} ${f}: ${w[f]}`);
-    }
-    // A pronunciation guide in plain letters: words, hyphenated syllables, apostrophes.
-    assert.match(w.reading, /^[A-Za-z]+(['-][A-Za-z]+)*( [A-Za-z]+(['-][A-Za-z]+)*)*$/, where(entry));
-    // The progress key joins fields with ":" unescaped, so a colon would make keys ambiguous.
-    assert.ok(!w.word.includes(':') && !w.reading.includes(':'), where(entry));
-  }
-});
-
-test('no category repeats a (word, reading) pair', () => {
-  for (const c of en.categories) {
-    const seen = new Set();
-    for (const w of c.words) {
-      const key = `${w.word}\u0000${w.reading}`;
-      assert.ok(!seen.has(key), `${c.id}: "${w.word}" / "${w.reading}" appears twice`);
-      seen.add(key);
-    }
+test('English identities: the English meaning is the word, the English example the example', () => {
+  for (const entry of allWords(en)) {
+    assert.equal(entry.w.meaning_en, entry.w.word, where(entry));
+    assert.equal(entry.w.example_en, entry.w.example, where(entry));
   }
 });
 

@@ -1,6 +1,8 @@
+// French vocabulary: the shape and content rules every word of ui/content/fr.json must keep.
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import fr from '../../ui/content/fr.json' with { type: 'json' };
+import { vocabularyTests, allWords, where } from './vocab-checks.mjs';
 
 // id, icon, level, title_en, title_fa, number of words — in display order.
 const CATEGORIES = [
@@ -41,71 +43,21 @@ const CATEGORIES = [
   ['daily', 'daily', 'beginner', 'Daily Routine', 'روتین روزانه', 24],
 ];
 
-const WORD_FIELDS = ['word', 'reading', 'meaning_fa', 'meaning_en', 'example', 'example_fa', 'example_en'];
-const PERSIAN = /[\u0600-\u06FF]/;
-const LATIN = /[A-Za-z]/;
-
-const allWords = () => fr.categories.flatMap((c) => c.words.map((w) => ({ cat: c.id, w })));
-const label = ({ cat, w }) => `${cat}/${w.word}`;
-
-test('language record', () => {
-  assert.deepEqual(Object.keys(fr).sort(), ['categories', 'code', 'name_en', 'name_fa', 'ttsCode']);
-  assert.equal(fr.code, 'fr');
-  assert.equal(fr.name_en, 'French');
-  assert.equal(fr.name_fa, 'فرانسوی');
-  assert.equal(fr.ttsCode, 'fr');
-});
-
-test('categories match the catalogue table in order, with exact word counts', () => {
-  const got = fr.categories.map((c) => [c.id, c.icon, c.level, c.title_en, c.title_fa, c.words.length]);
-  assert.deepEqual(got, CATEGORIES);
-  for (const c of fr.categories) {
-    assert.deepEqual(Object.keys(c).sort(), ['icon', 'id', 'level', 'title_en', 'title_fa', 'words'], c.id);
-  }
-  assert.equal(allWords().length, 829);
-});
-
-test('every word has exactly the seven fields, all non-empty text', () => {
-  for (const e of allWords()) {
-    assert.deepEqual(Object.keys(e.w).sort(), [...WORD_FIELDS].sort(), label(e));
-    for (const f of WORD_FIELDS) {
-      assert.equal(typeof e.w[f], 'string', `${label(e)} ${f}`);
-      assert.ok(e.w[f].trim().length > 0 && e.w[f] === e.w[f].trim(), `${label(e)} ${f} empty or padded`);
-    }
-  }
-});
-
-test('Persian fields are in Persian script; French and English fields in Latin script', () => {
-  for (const e of allWords()) {
-    for (const f of ['meaning_fa', 'example_fa']) {
-      assert.ok(PERSIAN.test(e.w[f]) && !LATIN.test(e.w[f]), `${label(e)} ${f}: ${e.w[f]}`);
-    }
-    for (const f of ['word', 'meaning_en', 'example', 'example_en']) {
-      assert.ok(LATIN.test(e.w[f]) && !PERSIAN.test(e.w[f]), `${label(e)} ${f}: ${e.w[f]}`);
-    }
-    // Readings are a plain-letter guide: no accents, digits or other marks.
-    assert.match(e.w.reading, /^[A-Za-z]+([ -][A-Za-z]+)*$/, `${label(e)} reading`);
-  }
+vocabularyTests(fr, {
+  record: { code: 'fr', name_en: 'French', name_fa: 'فرانسوی', ttsCode: 'fr' },
+  categories: CATEGORIES,
+  wordCount: 829,
+  // Readings are a plain-letter guide: no accents, digits or other marks.
+  reading: /^[A-Za-z]+([ -][A-Za-z]+)*$/,
 });
 
 test('French examples use French punctuation spacing and straight apostrophes', () => {
-  for (const e of allWords()) {
+  for (const e of allWords(fr)) {
     const { word, example } = e.w;
-    assert.doesNotMatch(example, /\S[?!;:]/, `${label(e)}: missing space before ?!;: in "${example}"`);
-    assert.doesNotMatch(example, /\s[.,]/, `${label(e)}: space before . or , in "${example}"`);
-    assert.match(example, /[.?!]$/, `${label(e)}: example should end a sentence`);
-    assert.doesNotMatch(word + example, /[\u2018\u2019]/, `${label(e)}: curly apostrophe`);
-  }
-});
-
-test('no category repeats a (word, reading) pair', () => {
-  for (const c of fr.categories) {
-    const seen = new Set();
-    for (const w of c.words) {
-      const key = `${w.word}\u0000${w.reading}`;
-      assert.ok(!seen.has(key), `${c.id}: "${w.word}" / "${w.reading}" appears twice`);
-      seen.add(key);
-    }
+    assert.doesNotMatch(example, /\S[?!;:]/, `${where(e)}: missing space before ?!;: in "${example}"`);
+    assert.doesNotMatch(example, /\s[.,]/, `${where(e)}: space before . or , in "${example}"`);
+    assert.match(example, /[.?!]$/, `${where(e)}: example should end a sentence`);
+    assert.doesNotMatch(word + example, /[\u2018\u2019]/, `${where(e)}: curly apostrophe`);
   }
 });
 
