@@ -5,6 +5,7 @@
 import HOME_DATA from '../../content/home.json' with { type: 'json' };
 import GUIDE_DATA from '../../content/guide.json' with { type: 'json' };
 import { MULTILANG } from './multilang.js';
+import { deepFreeze } from './freeze.js';
 
 // Number of words of language `lang`, summed over all its categories; 0 when
 // the catalogue has no such language. `catalogue` defaults to the page's
@@ -18,14 +19,6 @@ export function multilangWordTotal(lang, catalogue = MULTILANG) {
     if (cat && Array.isArray(cat.words)) total += cat.words.length;
   }
   return total;
-}
-
-function deepFreeze(value) {
-  if (value && typeof value === 'object' && !Object.isFrozen(value)) {
-    Object.freeze(value);
-    for (const v of Object.values(value)) deepFreeze(v);
-  }
-  return value;
 }
 
 // The Japanese total is the kana table (92 characters) and is kept in the data;

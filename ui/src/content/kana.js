@@ -3,6 +3,7 @@
 // Pure data and functions; nothing here touches the document.
 import KANA_DATA from '../../content/kana.json' with { type: 'json' };
 import { LESSONS } from './lessons.js';
+import { deepFreeze } from './freeze.js';
 
 // Direction phrases that stroke texts end with. The stroke animator reads
 // the English wording ("right" before "left", "bottom" before "top") to
@@ -40,14 +41,6 @@ export const KANA = deepFreeze(KANA_DATA);
 
 const BY_CHAR = new Map();
 for (const rec of KANA) if (!BY_CHAR.has(rec.char)) BY_CHAR.set(rec.char, rec);
-
-function deepFreeze(value) {
-  if (value && typeof value === 'object' && !Object.isFrozen(value)) {
-    Object.freeze(value);
-    for (const v of Object.values(value)) deepFreeze(v);
-  }
-  return value;
-}
 
 // The groups of one script in GROUP_KEYS order, each with its records in
 // table order; groups without characters are left out, so an unknown script
