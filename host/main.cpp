@@ -7,13 +7,13 @@
 
 #include "core/embedded.h"
 #include "core/fileio.h"
-#include "core/open_url.h"
 #include "core/paths.h"
 #include "core/speech.h"
 #include "core/store.h"
 #include "core/update.h"
 #include "core/worker_pool.h"
 #include "platform/app_window.h"
+#include "platform/window_ops.h"
 
 int main() {
   using namespace vl;
@@ -38,24 +38,16 @@ int main() {
     return 1;
   }
 
-  window->makeFrameless();
   std::vector<std::string_view> icons;
   for (const char* size : {"16", "32", "48", "64", "128", "256"})
     if (auto png = embeddedFile(std::string("icons/icon-") + size + ".png")) icons.push_back(*png);
-  window->setIcons(icons);
+  setupWindowChrome(*window, icons);
 
   window->bindTyped("vlInit", [&] { return store.bridgeInit(); });
   window->bindTyped("vlSaveSettings", [&](std::string text) { return store.bridgeSaveSettings(text); });
   window->bindTyped("vlSaveProgress", [&](std::string text) { return store.bridgeSaveProgress(text); });
   window->bindTyped("vlResetProgress", [&] { return store.bridgeResetProgress(); });
-  window->bindTyped("vlWinDrag", [&] { window->beginDrag(); return std::string("ok"); });
-  window->bindTyped("vlWinMinimize", [&] { window->minimize(); return std::string("ok"); });
-  window->bindTyped("vlWinMaximize", [&] { return std::string(window->toggleMaximize() ? "maximized" : "restored"); });
-  window->bindTyped("vlWinIsMaximized", [&] { return window->isMaximized(); });
-  window->bindTyped("vlWinClose", [&] { window->postClose(); return std::string("ok"); });  // closes after this reply
-  window->bindTyped("vlOpenURL", [&](std::string target) {
-    return openURL(target, [&](const std::string& url) { window->openUri(url); });
-  });
+  bindWindowOperations(*window);  // vlWinDrag ... vlOpenURL
 
   SpeechService speech(window->channel(), {.endpoint = speechEndpointFromEnv()});
   window->bindTyped("vlFetchTTS", [&](std::string text, std::string lang) {

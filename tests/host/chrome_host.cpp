@@ -1,0 +1,80 @@
+// A test host for the window chrome: the real window, made frameless with the
+// app's icons and the page's window operations bound exactly as in the
+// program, around a test document.
+//   chrome_host DOCUMENT.html ICON_DIR DATA_DIR
+// Test functions: vlTestFacts() gives the window's state as JSON text,
+// vlTestReport(text) prints a line on standard output. The document ends the
+// run with vlWinClose; the exit status is then 0. Status 2 when the document
+// did not finish within 30 seconds.
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/fileio.h"
+#include "platform/app_window.h"
+#include "platform/window_ops.h"
+
+int main(int argc, char** argv) {
+  using namespace vl;
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: chrome_host DOCUMENT ICON_DIR DATA_DIR\n");
+    return 2;
+  }
+  auto html = readFile(argv[1]);
+  if (!html) return 2;
+  std::vector<std::string> pngs;
+  for (const char* size : {"16", "32", "48", "64", "128", "256"})
+    if (auto png = readFile(std::string(argv[2]) + "/icon-" + size + ".png")) pngs.push_back(*png);
+
+  std::string error;
+  auto window = AppWindow::create({.title = "chrome test", .width = 900, .height = 600, .dataDir = argv[3]}, error);
+  if (!window) {
+    std::fprintf(stderr, "chrome_host: %s\n", error.c_str());
+    return 2;
+  }
+  setupWindowChrome(*window, std::vector<std::string_view>(pngs.begin(), pngs.end()));
+  bindWindowOperations(*window);
+
+  auto* gtkWindow = GTK_WINDOW(window->nativeHandle());
+  window->bindTyped("vlTestFacts", [gtkWindow] {
+    GList* icons = gtk_window_get_icon_list(gtkWindow);
+    nlohmann::json sizes = nlohmann::json::array();
+    for (GList* l = icons; l; l = l->next) sizes.push_back(gdk_pixbuf_get_width(GDK_PIXBUF(l->data)));
+    g_list_free(icons);
+    int x = 0, y = 0, w = 0, h = 0;
+    gtk_window_get_position(gtkWindow, &x, &y);
+    gtk_window_get_size(gtkWindow, &w, &h);
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(gtkWindow));
+    GdkRectangle area{};
+    gdk_monitor_get_geometry(gdk_display_get_monitor_at_window(gdk_window_get_display(gdk), gdk), &area);
+    return nlohmann::json{{"decorated", static_cast<bool>(gtk_window_get_decorated(gtkWindow))},
+                          {"iconSizes", sizes},
+                          {"width", w},
+                          {"height", h},
+                          {"screenWidth", area.width},
+                          {"screenHeight", area.height}}
+        .dump();
+  });
+  window->bindTyped("vlTestReport", [](std::string line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    return std::string("ok");
+  });
+  auto channel = window->channel();
+  std::thread([channel] {
+    std::this_thread::sleep_for(std::chrono::seconds(30));
+    channel.dispatch([] {
+      std::fprintf(stderr, "chrome_host: the document never finished\n");
+      std::exit(2);
+    });
+  }).detach();
+  window->setHtml(*html);
+  window->run();
+  return 0;
+}
