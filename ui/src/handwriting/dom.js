@@ -52,6 +52,18 @@ export function drawPenTip(ctx, x, y, glowR, tipR, centerR, midAlpha = 0.32) {
   ctx.restore();
 }
 
+// Box of the ink of text drawn centred (middle baseline) at (x, y), in the
+// context's units, from the font's glyph bounds with 4 units of slack; null
+// when the bounds are unavailable, so the caller reads the whole canvas.
+export function textInkBox(ctx, text, x, y) {
+  const m = ctx.measureText(text);
+  const l = m.actualBoundingBoxLeft, r = m.actualBoundingBoxRight;
+  const a = m.actualBoundingBoxAscent, d = m.actualBoundingBoxDescent;
+  if (![l, r, a, d].every(Number.isFinite)) return null;
+  const slack = 4;
+  return { x0: x - l - slack, y0: y - a - slack, x1: x + r + slack, y1: y + d + slack };
+}
+
 export function makeCanvas(w, h) {
   const c = document.createElement('canvas');
   c.width = w;

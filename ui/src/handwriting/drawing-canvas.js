@@ -3,7 +3,7 @@
 import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
 import { KANA_FONT_FAMILY } from './dom.js';
-import { createTracingSurface, recordCheck, announceScore, starSvg, textInkBox, NOTHING_DRAWN } from './tracing.js';
+import { createTracingSurface, recordCheck, announceScore, starSvg, textGuide, NOTHING_DRAWN } from './tracing.js';
 
 export const DC_LOGICAL = 400;
 export const DC_BRUSH = 16;
@@ -69,14 +69,7 @@ export function setupDrawingCanvas(character, onChecked) {
     dilateUnits: DC_DILATE,
     guideAlpha: () => DC_GUIDE_ALPHA + (showHint ? DC_HINT_BOOST : 0),
     drawBackground: drawGrid,
-    drawGuideContent(ctx) {
-      ctx.fillStyle = 'rgb(31, 27, 22)';
-      ctx.font = kanaGuideFont();
-      ctx.textAlign = 'center';
-      ctx.textBaseline = 'middle';
-      ctx.fillText(character.char, DC_LOGICAL / 2, GUIDE_MIDDLE_Y);
-      return textInkBox(ctx, character.char, DC_LOGICAL / 2, GUIDE_MIDDLE_Y);
-    },
+    drawGuideContent: textGuide(character.char, kanaGuideFont(), DC_LOGICAL / 2, GUIDE_MIDDLE_Y),
     onWarn(on) { if (container) container.classList.toggle('off-path', on); },
     fontProbes: [[kanaGuideFont(), character.char]],
   });

@@ -1,6 +1,6 @@
 // The kana glyph mask behind the stroke animator and the writing guide.
 import { inkMaskFromRGBA, buildStrokeRegions } from './regions.js';
-import { KANA_FONT_FAMILY, makeCanvas, whenFontsReady, drawPenTip } from './dom.js';
+import { KANA_FONT_FAMILY, makeCanvas, whenFontsReady, drawPenTip, textInkBox } from './dom.js';
 import { paintStrokeFrame } from './frame.js';
 
 export const GLYPH_SCALE = 0.86;
@@ -10,14 +10,12 @@ export function glyphFont(px) {
   return `700 ${px}px ${KANA_FONT_FAMILY}`;
 }
 
+// The glyph's ink box in whole pixels, clipped to the grid.
 function glyphRect(ctx, text, x, y, grid) {
-  const m = ctx.measureText(text);
-  const l = m.actualBoundingBoxLeft, r = m.actualBoundingBoxRight;
-  const a = m.actualBoundingBoxAscent, d = m.actualBoundingBoxDescent;
-  if (![l, r, a, d].every(Number.isFinite)) return null;
-  const slack = 4;
-  const x0 = Math.max(0, Math.floor(x - l) - slack), y0 = Math.max(0, Math.floor(y - a) - slack);
-  const x1 = Math.min(grid, Math.ceil(x + r) + slack), y1 = Math.min(grid, Math.ceil(y + d) + slack);
+  const box = textInkBox(ctx, text, x, y);
+  if (!box) return null;
+  const x0 = Math.max(0, Math.floor(box.x0)), y0 = Math.max(0, Math.floor(box.y0));
+  const x1 = Math.min(grid, Math.ceil(box.x1)), y1 = Math.min(grid, Math.ceil(box.y1));
   return x1 > x0 && y1 > y0 ? { x: x0, y: y0, w: x1 - x0, h: y1 - y0 } : null;
 }
 

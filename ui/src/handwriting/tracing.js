@@ -5,7 +5,7 @@
 import { getProgress, setProgress } from '../shell/state.js';
 import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
-import { deviceRatio, bodyVar, makeCanvas, whenFontsReady } from './dom.js';
+import { deviceRatio, bodyVar, makeCanvas, whenFontsReady, textInkBox } from './dom.js';
 import {
   GUIDE_MASK_ALPHA, HIDDEN_GUIDE_OPACITY, alphaMask, alphaMaskInto, deviceRect, dilate, isOnGuide,
   computeScore, checkPatch, samplePoints, offPathStep,
@@ -179,16 +179,17 @@ export function createTracingSurface(opts) {
   return api;
 }
 
-// Logical box of the ink of text just drawn centred (middle baseline) at
-// (x, y), from the font's glyph bounds with a few units of slack; null when
-// the bounds are unavailable, so the whole canvas is read instead.
-export function textInkBox(ctx, text, x, y) {
-  const m = ctx.measureText(text);
-  const l = m.actualBoundingBoxLeft, r = m.actualBoundingBoxRight;
-  const a = m.actualBoundingBoxAscent, d = m.actualBoundingBoxDescent;
-  if (![l, r, a, d].every(Number.isFinite)) return null;
-  const slack = 4;
-  return { x0: x - l - slack, y0: y - a - slack, x1: x + r + slack, y1: y + d + slack };
+// drawGuideContent for a text guide: `text` in near-black in `font`, centred
+// (middle baseline) at (x, y), bounded by its ink box.
+export function textGuide(text, font, x, y) {
+  return (ctx) => {
+    ctx.fillStyle = 'rgb(31, 27, 22)';
+    ctx.font = font;
+    ctx.textAlign = 'center';
+    ctx.textBaseline = 'middle';
+    ctx.fillText(text, x, y);
+    return textInkBox(ctx, text, x, y);
+  };
 }
 
 // Records a scored check under `key` and announces it; returns the patch.

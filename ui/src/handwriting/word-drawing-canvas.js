@@ -6,7 +6,7 @@ import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
 import { KANA_FONT_FAMILY, LATIN_FONT_FAMILY } from './dom.js';
 import { pickFontSize } from './scoring.js';
-import { createTracingSurface, recordCheck, announceScore, starSvg, textInkBox, NOTHING_DRAWN } from './tracing.js';
+import { createTracingSurface, recordCheck, announceScore, starSvg, textGuide, NOTHING_DRAWN } from './tracing.js';
 
 export const LOGICAL = 380;
 export const BRUSH = 12;
@@ -98,14 +98,7 @@ export function setupWordDrawingCanvas(wordObj, progressKey, lang) {
     dilateUnits: DILATE_RADIUS,
     guideAlpha: () => GUIDE_ALPHA,
     drawBackground: drawSheet,
-    drawGuideContent(ctx) {
-      ctx.fillStyle = 'rgb(31, 27, 22)';
-      ctx.font = font;
-      ctx.textAlign = 'center';
-      ctx.textBaseline = 'middle';
-      ctx.fillText(word, LOGICAL / 2, LOGICAL / 2);
-      return textInkBox(ctx, word, LOGICAL / 2, LOGICAL / 2);
-    },
+    drawGuideContent: textGuide(word, font, LOGICAL / 2, LOGICAL / 2),
     onWarn: warn,
     onStrokeEnd(count) { if (counterCur) counterCur.textContent = String(count); },
     fontProbes: [[font, word]],
