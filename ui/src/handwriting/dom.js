@@ -64,6 +64,14 @@ export function textInkBox(ctx, text, x, y) {
   return { x0: x - l - slack, y0: y - a - slack, x1: x + r + slack, y1: y + d + slack };
 }
 
+// Calls fn on clicks of the element with this id, where there is one;
+// returns the element (or null).
+export function onClick(id, fn) {
+  const el = document.getElementById(id);
+  if (el) el.addEventListener('click', fn);
+  return el;
+}
+
 export function makeCanvas(w, h) {
   const c = document.createElement('canvas');
   c.width = w;

@@ -1,9 +1,8 @@
 // Kana drawing practice: trace the character over a faint guide on a
 // practice-paper grid; a check scores the tracing and records it.
 import { svgIcon } from '../widgets/icons.js';
-import { showToast } from '../widgets/toast.js';
-import { KANA_FONT_FAMILY } from './dom.js';
-import { createTracingSurface, recordCheck, announceScore, starSvg, textGuide, NOTHING_DRAWN } from './tracing.js';
+import { KANA_FONT_FAMILY, onClick } from './dom.js';
+import { createTracingSurface, checkTracing, starSvg, textGuide } from './tracing.js';
 
 export const DC_LOGICAL = 400;
 export const DC_BRUSH = 16;
@@ -74,26 +73,18 @@ export function setupDrawingCanvas(character, onChecked) {
     fontProbes: [[kanaGuideFont(), character.char]],
   });
 
-  const bind = (id, fn) => { const el = document.getElementById(id); if (el) el.addEventListener('click', fn); return el; };
-  bind('dc-clear', () => {
+  onClick('dc-clear', () => {
     surface.clear();
     if (result) result.innerHTML = '';
   });
-  bind('dc-toggle-guide', () => surface.toggleGuide());
-  const hintBtn = bind('dc-hint', () => {
+  onClick('dc-toggle-guide', () => surface.toggleGuide());
+  const hintBtn = onClick('dc-hint', () => {
     showHint = !showHint;
     hintBtn.classList.toggle('active', showHint);
     surface.renderGuide();
   });
-  bind('dc-check', () => {
-    const r = surface.score();
-    if (!r) {
-      showToast(NOTHING_DRAWN, 'error', 'ابتدا کاراکتر را روی بوم رسم کن.');
-      return;
-    }
-    recordCheck(character.char, r);
-    if (result) result.innerHTML = kanaResultHtml(r);
-    announceScore(r);
-    if (typeof onChecked === 'function') onChecked(r);
+  onClick('dc-check', () => {
+    const r = checkTracing(surface, character.char, 'ابتدا کاراکتر را روی بوم رسم کن.', result, kanaResultHtml);
+    if (r && typeof onChecked === 'function') onChecked(r);
   });
 }

@@ -201,6 +201,22 @@ export function recordCheck(key, result) {
 
 export const NOTHING_DRAWN = 'هنوز چیزی نکشیدی!';
 
+// The check button of a practice canvas: scores the tracing; with nothing
+// drawn it says so (`emptyHint` tells what to draw) and records nothing,
+// else it records the result under `key`, shows resultHtml(result) in
+// `resultEl` and announces the score. Returns the result, or null.
+export function checkTracing(surface, key, emptyHint, resultEl, resultHtml) {
+  const r = surface.score();
+  if (!r) {
+    showToast(NOTHING_DRAWN, 'error', emptyHint);
+    return null;
+  }
+  recordCheck(key, r);
+  if (resultEl) resultEl.innerHTML = resultHtml(r);
+  announceScore(r);
+  return r;
+}
+
 export function announceScore(result) {
   const { score, stars, coverage, accuracy } = result;
   if (stars >= 2) {

@@ -3,10 +3,9 @@
 // records it under the word's vocabulary key.
 import { state } from '../shell/state.js';
 import { svgIcon } from '../widgets/icons.js';
-import { showToast } from '../widgets/toast.js';
-import { KANA_FONT_FAMILY, LATIN_FONT_FAMILY } from './dom.js';
+import { KANA_FONT_FAMILY, LATIN_FONT_FAMILY, onClick } from './dom.js';
 import { pickFontSize } from './scoring.js';
-import { createTracingSurface, recordCheck, announceScore, starSvg, textGuide, NOTHING_DRAWN } from './tracing.js';
+import { createTracingSurface, checkTracing, starSvg, textGuide } from './tracing.js';
 
 export const LOGICAL = 380;
 export const BRUSH = 12;
@@ -104,22 +103,13 @@ export function setupWordDrawingCanvas(wordObj, progressKey, lang) {
     fontProbes: [[font, word]],
   });
 
-  const bind = (id, fn) => { const el = document.getElementById(id); if (el) el.addEventListener('click', fn); };
-  bind('dc-clear', () => {
+  onClick('dc-clear', () => {
     surface.clear();
     if (counterCur) counterCur.textContent = '0';
     if (result) result.innerHTML = '';
   });
-  bind('dc-toggle-guide', () => surface.toggleGuide());
-  bind('dc-check', () => {
-    const r = surface.score();
-    if (!r) {
-      showToast(NOTHING_DRAWN, 'error', 'ابتدا کلمه را روی بوم رسم کن.');
-      return;
-    }
-    recordCheck(progressKey, r);
-    if (result) result.innerHTML = wordResultHtml(r);
-    announceScore(r);
-    refreshWordListStars();
+  onClick('dc-toggle-guide', () => surface.toggleGuide());
+  onClick('dc-check', () => {
+    if (checkTracing(surface, progressKey, 'ابتدا کلمه را روی بوم رسم کن.', result, wordResultHtml)) refreshWordListStars();
   });
 }
