@@ -27,7 +27,13 @@ int main() {
 
   std::string error;
   auto window = AppWindow::create(
-      {.title = "Velmora Language", .width = 1280, .height = 860, .debug = false, .dataDir = data, .autofocus = true},
+      {.title = "Velmora Language",
+       .width = 1280,
+       .height = 860,
+       .debug = false,
+       .dataDir = data,
+       .autofocus = true,
+       .frameless = true},
       error);
   if (!window) {
     std::fprintf(stderr, "Velmora Language: %s\n", error.c_str());

@@ -20,6 +20,7 @@ struct WindowOptions {
   bool debug = false;     // developer tools and the default context menu
   std::string dataDir;    // the web view's website-data folder
   bool autofocus = true;  // keyboard focus follows the window into the web view
+  bool frameless = false; // no system caption from the first frame on (see makeFrameless)
 };
 
 class AppWindow {

@@ -32,10 +32,9 @@ test('a click in the page saves through the bridge into the settings file', { sk
   writeFileSync(join(home, '.velmora_language_config.json'), '{"theme":"ocean","audio_mode":"server","learning_lang":"ja"}');
   const app = launchApp({ home });
   try {
-    await app.waitFor(/bridge: vlInit\n/);
+    // The automatic update check comes 3 s after start-up has finished.
+    await app.waitFor(/bridge: vlCheckUpdate\n/);
     const win = findWindow('Velmora Language');
-    // Let start-up finish (fonts, first render) before clicking.
-    await new Promise((r) => setTimeout(r, 1500));
     // The audio-quality toggle sits at the left end of the top bar (right-to-left page).
     clickAt(win, 127, 72);
     await app.waitFor(/bridge: vlSaveSettings\n/, 10000);

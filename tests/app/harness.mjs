@@ -33,6 +33,9 @@ export function launchApp({ home = tempHome(), env = {}, binary = APP, args = []
       XDG_DATA_HOME: join(home, '.local', 'share'),
       XDG_CACHE_HOME: join(home, '.cache'),
       VELMORA_TRACE_BRIDGE: '1',
+      // No test reaches the internet: the online services point at a closed local port.
+      VELMORA_SITE_URL: 'http://127.0.0.1:9',
+      VELMORA_TTS_URL: 'http://127.0.0.1:9',
       ...env,
     },
     stdio: ['ignore', 'pipe', 'pipe'],

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     if (auto png = readFile(std::string(argv[2]) + "/icon-" + size + ".png")) pngs.push_back(*png);
 
   std::string error;
-  auto window = AppWindow::create({.title = "chrome test", .width = 900, .height = 600, .dataDir = argv[3]}, error);
+  auto window = AppWindow::create({.title = "chrome test", .width = 900, .height = 600, .dataDir = argv[3], .frameless = true}, error);
   if (!window) {
     std::fprintf(stderr, "chrome_host: %s\n", error.c_str());
     return 2;
