@@ -215,8 +215,12 @@ std::unique_ptr<AppWindow> AppWindow::create(const WindowOptions& options, std::
                    G_CALLBACK(Impl::onScriptMessage), impl.get());
   webkit_user_content_manager_register_script_message_handler(impl->content, kMessageHandler);
 
+  // Speech audio arrives from the host after the click that asked for it, so
+  // playback with sound must not depend on a user gesture.
+  WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
   GtkWidget* viewWidget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                                  impl->content, nullptr));
+                                                  impl->content, "website-policies", policies, nullptr));
+  g_object_unref(policies);
   g_object_unref(context);
   if (!viewWidget) {
     error = "the web view could not be created";
