@@ -240,6 +240,9 @@ std::unique_ptr<AppWindow> AppWindow::create(const WindowOptions& options, std::
   impl->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(impl->window), options.title.c_str());
   gtk_window_set_default_size(GTK_WINDOW(impl->window), options.width, options.height);
+  // Decide on decorations before the window is mapped: changing them later makes
+  // some window managers re-frame the window and misplace it.
+  gtk_window_set_decorated(GTK_WINDOW(impl->window), !options.frameless);
   // Centre on the primary screen.
   GdkDisplay* display = gdk_display_get_default();
   GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
