@@ -9,10 +9,12 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake pkg-config
   libwebkit2gtk-4.1-dev libgtk-3-dev nlohmann-json3-dev libcurl4-openssl-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   nodejs npm
 )
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(googletest libgtest-dev xvfb xauth xdotool openbox chromium dbus-x11 x11-apps imagemagick)
+  # gstreamer1.0-plugins-bad: a fake audio sink for playback on machines without a sound card.
+  packages+=(googletest libgtest-dev xvfb xauth xdotool openbox chromium dbus-x11 gstreamer1.0-plugins-bad)
 fi
 
 missing=()

@@ -108,6 +108,9 @@ test('stored preferences come back after a reload; invalid ones fall back', asyn
 test('language switch relabels brand, tabs and menu; the same language again does nothing', async () => {
   const { page, close } = await open({ host: standInHost });
   try {
+    // Hold the page's timers so the toast checked below cannot expire on a busy machine.
+    await page.clock.install();
+    await page.clock.pauseAt(Date.now() + 1000);
     await page.click('#tab-strip [data-tab="guide"]');
     await chooseFromMenu(page, '#lang-btn', 'English');
     const s = await shellState(page);
