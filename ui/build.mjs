@@ -3,7 +3,7 @@
 // script inlined.
 //   node ui/build.mjs [--out FILE]      (default: build/ui/index.html)
 import * as esbuild from 'esbuild';
-import { readFile, writeFile, mkdir, access } from 'node:fs/promises';
+import { readFile, writeFile, mkdir } from 'node:fs/promises';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { buildFontFaces } from './fonts.mjs';
@@ -12,25 +12,6 @@ const uiDir = dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
 const outIdx = args.indexOf('--out');
 const outFile = resolve(outIdx >= 0 ? args[outIdx + 1] : join(uiDir, '..', 'build', 'ui', 'index.html'));
-
-// Content and speech modules are written alongside the shell; one that does
-// not exist yet builds as an empty module (with a warning), and the shell's
-// guarded calls skip it.
-const optionalModules = {
-  name: 'optional-modules',
-  setup(build) {
-    build.onResolve({ filter: /\/(content|speech)\/[^/]+\.js$/ }, async (a) => {
-      const path = resolve(a.resolveDir, a.path);
-      try {
-        await access(path);
-        return null;
-      } catch {
-        return { path, namespace: 'missing-module', warnings: [{ text: `module not written yet: ${a.path}` }] };
-      }
-    });
-    build.onLoad({ filter: /.*/, namespace: 'missing-module' }, () => ({ contents: 'export {};', loader: 'js' }));
-  },
-};
 
 export async function buildDocument({ withFonts = true } = {}) {
   const common = {
@@ -47,7 +28,6 @@ export async function buildDocument({ withFonts = true } = {}) {
     format: 'iife',
     target: ['chrome100', 'safari15'],
     charset: 'utf8',
-    plugins: [optionalModules],
   });
   const css = await esbuild.build({
     ...common,

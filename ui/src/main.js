@@ -2,7 +2,7 @@
 import { init } from './shell/startup.js';
 import { bindWindowChrome } from './shell/chrome.js';
 import { installMenuCloser } from './widgets/select.js';
-import * as multilang from './content/multilang.js';
+import { installMultilangGlobals } from './content/multilang.js';
 import { installSpeechGlobals } from './speech/index.js';
 
 // Work that starts as soon as the script loads: the window chrome must work
@@ -11,9 +11,7 @@ import { installSpeechGlobals } from './speech/index.js';
 bindWindowChrome();
 installMenuCloser();
 installSpeechGlobals();
-if (typeof multilang.installMultilangGlobals === 'function') {
-  try { multilang.installMultilangGlobals(); } catch (err) { console.error('installMultilangGlobals:', err); }
-}
+installMultilangGlobals();
 
 if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', () => { init(); });
 else init();

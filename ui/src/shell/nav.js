@@ -1,6 +1,6 @@
 // Tab navigation: activates a tab and renders its view afresh from state.
 import { state } from './state.js';
-import * as kana from '../content/kana.js';
+import { buildGroups } from '../content/kana.js';
 import { renderHome } from '../views/home.js';
 import { renderGuide } from '../views/guide.js';
 import { renderLearn, renderMultilangLearn } from '../views/learn.js';
@@ -12,8 +12,7 @@ export const TAB_VALUES = ['home', 'guide', 'learn', 'practice', 'lessons', 'aud
 
 // First character of the first group of a kana script ("あ" / "ア"), or null.
 export function firstCharOfScript(script) {
-  if (typeof kana.buildGroups !== 'function') return null;
-  const groups = kana.buildGroups(script) || [];
+  const groups = buildGroups(script) || [];
   const first = groups[0] && groups[0].characters && groups[0].characters[0];
   return first ? first.char : null;
 }

@@ -9,7 +9,7 @@ import {
 } from './prefs.js';
 import { bindBookButton } from './book.js';
 import { checkForUpdate, openUpdatePage } from './update.js';
-import * as lessons from '../content/lessons.js';
+import { loadLessonProgress } from '../content/lessons.js';
 import { renderHome } from '../views/home.js';
 import { renderLearn } from '../views/learn.js';
 import { renderPractice } from '../views/practice.js';
@@ -58,9 +58,7 @@ export async function init() {
   }
   applyInitRecord(rec);
 
-  if (typeof lessons.loadLessonProgress === 'function') {
-    try { lessons.loadLessonProgress(); } catch (err) { console.error('loadLessonProgress:', err); }
-  }
+  loadLessonProgress();
 
   applyTheme(state.theme);
   applyLangToggleUI();
