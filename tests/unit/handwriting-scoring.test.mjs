@@ -19,7 +19,9 @@ function bruteDilate(mask, w, h, r) {
 test('dilate matches a square scan, edges clipped, for several radii and densities', () => {
   let seed = 7;
   const rand = () => ((seed = (seed * 1103515245 + 12345) >>> 0) / 2 ** 32);
-  for (const [w, h, r, density] of [[17, 11, 0, 0.1], [17, 11, 1, 0.05], [23, 19, 3, 0.02], [12, 30, 5, 0.01], [9, 9, 20, 0.02], [16, 16, 2, 0]]) {
+  for (const [w, h, r, density] of [[17, 11, 0, 0.1], [17, 11, 1, 0.05], [23, 19, 3, 0.02], [12, 30, 5, 0.01], [9, 9, 20, 0.02], [16, 16, 2, 0],
+    // widths divisible by 4 (four columns counted per word), sparse rows, windows near the byte limit and past it
+    [24, 20, 3, 0.02], [32, 40, 9, 0.004], [40, 36, 36, 0.002], [44, 60, 1, 0.3], [8, 140, 127, 0.01], [8, 12, 130, 0.05], [28, 28, 4, 0]]) {
     const mask = new Uint8Array(w * h).map(() => (rand() < density ? 1 : 0));
     assert.deepEqual(dilate(mask, w, h, r), bruteDilate(mask, w, h, r), `${w}x${h} r=${r}`);
   }
@@ -116,6 +118,29 @@ test('guide word font size by length', () => {
 test('alphaMask thresholds on alpha only', () => {
   const d = new Uint8ClampedArray([255, 255, 255, 60, 0, 0, 0, 61, 0, 0, 0, 255]);
   assert.deepEqual([...alphaMask(d, 60)], [0, 1, 1]);
+});
+
+test('alphaMaskRect sets and counts the same pixels as a whole-canvas alphaMask, aligned or not', async () => {
+  const { alphaMaskRect } = await import('../../ui/src/handwriting/scoring.js');
+  let seed = 11;
+  const rand = () => ((seed = (seed * 1103515245 + 12345) >>> 0) / 2 ** 32);
+  const w = 23, h = 17;
+  for (const [rect, offset] of [[{ x: 3, y: 2, w: 15, h: 11 }, 0], [{ x: 0, y: 0, w, h }, 0], [{ x: 5, y: 4, w: 9, h: 7 }, 1]]) {
+    const full = new Uint8ClampedArray(w * h * 4);
+    const part = new Uint8ClampedArray(new ArrayBuffer(rect.w * rect.h * 4 + offset), offset);
+    for (let ry = 0; ry < rect.h; ry++) for (let rx = 0; rx < rect.w; rx++) {
+      const px = [255, 0, 128, [0, 60, 61, 200, 255][(rand() * 5) | 0]];
+      for (let c = 0; c < 4; c++) {
+        full[((rect.y + ry) * w + rect.x + rx) * 4 + c] = px[c];
+        part[(ry * rect.w + rx) * 4 + c] = px[c];
+      }
+    }
+    const want = alphaMask(full, 60);
+    const mask = new Uint8Array(w * h);
+    const set = alphaMaskRect(mask, w, part, rect, 60);
+    assert.deepEqual(mask, want);
+    assert.equal(set, want.reduce((a, b) => a + b, 0));
+  }
 });
 
 test('scoring a read-back rectangle equals scoring the whole canvas when the rest holds no ink', async () => {

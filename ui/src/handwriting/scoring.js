@@ -23,12 +23,20 @@ export function alphaMask(data, threshold) {
 // each direction around it (clipped at the edges). Separable, linear in w * h
 // whatever r is: each run of set pixels in a row is widened by r on both
 // sides, then a sliding window of 2r + 1 rows counts, per column, the widened
-// pixels above and below.
+// pixels above and below. Only the rows from r above the first set row to r
+// below the last can be set, so only they are computed.
 export function dilate(mask, w, h, r) {
   const n = w * h;
   if (r <= 0) return Uint8Array.from(mask);
-  const rows = new Uint8Array(n);
-  for (let y = 0; y < h; y++) {
+  const out = new Uint8Array(n);
+  // first and last rows holding a set pixel
+  let ya = 0;
+  while (ya < h && !rowHasInk(mask, ya * w, w)) ya++;
+  if (ya === h) return out;
+  let yb = h - 1;
+  while (!rowHasInk(mask, yb * w, w)) yb--;
+  const rows = dilateScratch(n);
+  for (let y = ya; y <= yb; y++) {
     const base = y * w;
     let x = 0;
     while (x < w) {
@@ -39,25 +47,74 @@ export function dilate(mask, w, h, r) {
       rows.fill(1, base + Math.max(0, a - r), base + Math.min(w, x + r));
     }
   }
-  const out = new Uint8Array(n);
-  const count = new Int32Array(w);
-  const zero = new Uint8Array(w);
-  // the window for row y covers rows y - r .. y + r; start with rows 0 .. r - 1
-  for (let y = 0; y < Math.min(r, h); y++) {
-    const base = y * w;
-    for (let x = 0; x < w; x++) count[x] += rows[base + x];
-  }
-  for (let y = 0; y < h; y++) {
-    const add = y + r < h ? rows.subarray((y + r) * w, (y + r + 1) * w) : zero;
-    const drop = y - r - 1 >= 0 ? rows.subarray((y - r - 1) * w, (y - r) * w) : zero;
-    const base = y * w;
-    for (let x = 0; x < w; x++) {
-      const c = count[x] + add[x] - drop[x];
-      count[x] = c;
-      out[base + x] = c > 0 ? 1 : 0;
+  const y0 = Math.max(0, ya - r), y1 = Math.min(h - 1, yb + r);
+  // Per-column counts fit a byte while the window has at most 255 rows, and
+  // whole rows line up with 32-bit words when w is a multiple of 4: then four
+  // columns are counted in one word (no carry or borrow crosses a byte, as
+  // each count stays within 0..2r+1 and a row is dropped only after it was
+  // added).
+  if ((w & 3) === 0 && 2 * r + 1 <= 255) {
+    const ww = w >> 2;
+    const rows32 = new Uint32Array(rows.buffer, 0, n >> 2);
+    const out32 = new Uint32Array(out.buffer, 0, n >> 2);
+    const count = new Uint32Array(ww);
+    for (let y = y0; y <= y1; y++) {
+      const ad = y + r, dr = y - r - 1;
+      const base = y * ww;
+      if (y === y0) {
+        // the window of the first row: rows ya .. y + r
+        for (let yy = ya; yy <= Math.min(yb, ad); yy++) {
+          const b = yy * ww;
+          for (let x = 0; x < ww; x++) count[x] += rows32[b + x];
+        }
+      } else if (ad <= yb && dr >= ya) {
+        const ab = ad * ww, db = dr * ww;
+        for (let x = 0; x < ww; x++) count[x] = (count[x] + rows32[ab + x]) - rows32[db + x];
+      } else if (ad <= yb) {
+        const ab = ad * ww;
+        for (let x = 0; x < ww; x++) count[x] += rows32[ab + x];
+      } else if (dr >= ya) {
+        const db = dr * ww;
+        for (let x = 0; x < ww; x++) count[x] -= rows32[db + x];
+      }
+      // 1 in each byte whose count is not zero
+      for (let x = 0; x < ww; x++) {
+        const c = count[x];
+        out32[base + x] = ((((c & 0x7f7f7f7f) + 0x7f7f7f7f) | c) >>> 7) & 0x01010101;
+      }
+    }
+  } else {
+    const count = new Int32Array(w);
+    for (let y = y0; y <= y1; y++) {
+      const ad = y + r, dr = y - r - 1;
+      if (y === y0) {
+        for (let yy = ya; yy <= Math.min(yb, ad); yy++) {
+          const b = yy * w;
+          for (let x = 0; x < w; x++) count[x] += rows[b + x];
+        }
+      } else {
+        if (ad <= yb) { const b = ad * w; for (let x = 0; x < w; x++) count[x] += rows[b + x]; }
+        if (dr >= ya) { const b = dr * w; for (let x = 0; x < w; x++) count[x] -= rows[b + x]; }
+      }
+      const base = y * w;
+      for (let x = 0; x < w; x++) out[base + x] = count[x] > 0 ? 1 : 0;
     }
   }
+  rows.fill(0, ya * w, (yb + 1) * w);
   return out;
+}
+
+function rowHasInk(mask, base, w) {
+  for (let x = 0; x < w; x++) if (mask[base + x]) return true;
+  return false;
+}
+
+// The widened-rows buffer of dilate, kept zeroed between calls and reused
+// while the mask size stays the same.
+let dilateRows = null;
+function dilateScratch(n) {
+  if (!dilateRows || dilateRows.length < n || dilateRows.length > n + 3) dilateRows = new Uint8Array((n + 3) & ~3);
+  return dilateRows;
 }
 
 // Whether a point in logical units (0..logical) lies within the tolerance
@@ -140,11 +197,32 @@ export function deviceRect(box, ratio, size, margin) {
 // Writes alpha > threshold of RGBA data covering `rect` into a full mask of
 // a canvas `width` pixels wide.
 export function alphaMaskInto(mask, width, data, rect, threshold) {
-  for (let ry = 0, o = 3; ry < rect.h; ry++) {
-    let i = (rect.y + ry) * width + rect.x;
-    for (let rx = 0; rx < rect.w; rx++, i++, o += 4) if (data[o] > threshold) mask[i] = 1;
-  }
+  alphaMaskRect(mask, width, data, rect, threshold);
   return mask;
+}
+
+const LITTLE_ENDIAN = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
+
+// As alphaMaskInto, for a mask that is 0 inside `rect`; returns the number of
+// pixels set. Reads each pixel as one 32-bit word (alpha in the top byte).
+export function alphaMaskRect(mask, width, data, rect, threshold) {
+  let set = 0;
+  if (LITTLE_ENDIAN && (data.byteOffset & 3) === 0) {
+    const px = new Uint32Array(data.buffer, data.byteOffset, rect.w * rect.h);
+    const t = (threshold + 1) * 0x1000000; // alpha > threshold <=> word >= t
+    for (let ry = 0, o = 0; ry < rect.h; ry++) {
+      const i0 = (rect.y + ry) * width + rect.x - o;
+      for (const end = o + rect.w; o < end; o++) {
+        if (px[o] >= t) { mask[i0 + o] = 1; set++; }
+      }
+    }
+  } else {
+    for (let ry = 0, o = 3; ry < rect.h; ry++) {
+      let i = (rect.y + ry) * width + rect.x;
+      for (let rx = 0; rx < rect.w; rx++, i++, o += 4) if (data[o] > threshold) { mask[i] = 1; set++; }
+    }
+  }
+  return set;
 }
 
 // Progress patch for a scored check: the new last score, never fewer stars

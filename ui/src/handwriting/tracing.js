@@ -7,7 +7,7 @@ import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
 import { deviceRatio, bodyVar, makeCanvas, whenFontsReady, textInkBox } from './dom.js';
 import {
-  GUIDE_MASK_ALPHA, HIDDEN_GUIDE_OPACITY, alphaMask, alphaMaskInto, deviceRect, dilate, isOnGuide,
+  GUIDE_MASK_ALPHA, HIDDEN_GUIDE_OPACITY, alphaMaskRect, deviceRect, dilate, isOnGuide,
   computeScore, checkPatch, samplePoints, offPathStep,
 } from './scoring.js';
 
@@ -58,17 +58,10 @@ export function createTracingSurface(opts) {
     opts.drawBackground(gctx);
     octx.clearRect(0, 0, logical, logical);
     const box = opts.drawGuideContent(octx);
-    if (box) {
-      const mask = new Uint8Array(size * size);
-      const rect = deviceRect(box, ratio, size, READ_MARGIN);
-      if (rect) alphaMaskInto(mask, size, octx.getImageData(rect.x, rect.y, rect.w, rect.h).data, rect, GUIDE_MASK_ALPHA);
-      st.guideMask = mask;
-    } else {
-      st.guideMask = alphaMask(octx.getImageData(0, 0, size, size).data, GUIDE_MASK_ALPHA);
-    }
-    let total = 0;
-    for (let i = 0; i < st.guideMask.length; i++) total += st.guideMask[i];
-    st.guideTotal = total;
+    const mask = new Uint8Array(size * size);
+    const rect = box ? deviceRect(box, ratio, size, READ_MARGIN) : { x: 0, y: 0, w: size, h: size };
+    st.guideTotal = rect ? alphaMaskRect(mask, size, octx.getImageData(rect.x, rect.y, rect.w, rect.h).data, rect, GUIDE_MASK_ALPHA) : 0;
+    st.guideMask = mask;
     st.dilatedMask = dilate(st.guideMask, size, size, Math.round(opts.dilateUnits * ratio));
     gctx.save();
     gctx.setTransform(1, 0, 0, 1, 0, 0);
