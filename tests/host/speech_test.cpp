@@ -1,18 +1,17 @@
-// The speech fetch service against a local HTTP server, with a page channel
-// that stands in for the window: dispatch queues functions that the test runs
-// on its own thread (as the window thread would), eval records the scripts.
+// The speech fetch service against a local HTTP server, with a stand-in
+// window (fake_channel.h) whose queue the test runs on its own thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/http.h"
 #include "core/speech.h"
+#include "fake_channel.h"
 #include "fixture_server.h"
 
 using namespace std::chrono_literals;
@@ -20,50 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-class FakeWindow {
- public:
-  vl::PageChannel channel() {
-    return {[this](std::function<void()> f) {
-              {
-                std::lock_guard lock(mutex_);
-                queue_.push_back(std::move(f));
-                ++dispatched_;
-              }
-              cv_.notify_all();
-            },
-            [this](const std::string& script) { scripts_.push_back(script); }};
-  }
-  // Runs queued functions until `count` scripts were evaluated or time is up.
-  const std::vector<std::string>& pumpUntil(size_t count, std::chrono::milliseconds limit = 5s) {
-    auto end = Clock::now() + limit;
-    while (scripts_.size() < count) {
-      std::function<void()> f;
-      {
-        std::unique_lock lock(mutex_);
-        if (!cv_.wait_until(lock, end, [&] { return !queue_.empty(); })) break;
-        f = std::move(queue_.front());
-        queue_.pop_front();
-      }
-      f();
-    }
-    return scripts_;
-  }
-  // Runs what is queued now and whatever follows for `time`.
-  const std::vector<std::string>& pumpFor(std::chrono::milliseconds time) { return pumpUntil(SIZE_MAX, time); }
-  size_t dispatched() {
-    std::lock_guard lock(mutex_);
-    return dispatched_;
-  }
-  const std::vector<std::string>& scripts() const { return scripts_; }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::deque<std::function<void()>> queue_;
-  size_t dispatched_ = 0;
-  std::vector<std::string> scripts_;
-};
-
+// The lines the service logs through its log option.
 struct Log {
   std::mutex mutex;
   std::vector<std::string> lines;

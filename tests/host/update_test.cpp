@@ -2,53 +2,24 @@
 // server, and delivery to the page through a stand-in page channel.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
-#include <deque>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
-#include <vector>
+#include <thread>
 
 #include "core/update.h"
 #include "core/worker_pool.h"
+#include "fake_channel.h"
 #include "fixture_server.h"
 
 using namespace std::chrono_literals;
 using vl::update::compareVersions;
 
 namespace {
-
-// Captures what is written to standard error. (GoogleTest's own capture
-// flushes every stream, which blocks on the fixture server's reader thread.)
-class StderrCapture {
- public:
-  StderrCapture() {
-    std::fflush(stderr);
-    saved_ = dup(2);
-    path_ = (std::filesystem::temp_directory_path() / ("vl-update-stderr-" + std::to_string(getpid()))).string();
-    int fd = open(path_.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
-    dup2(fd, 2);
-    close(fd);
-  }
-  std::string finish() {
-    std::fflush(stderr);
-    dup2(saved_, 2);
-    close(saved_);
-    std::ifstream in(path_, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path_);
-    return text;
-  }
-
- private:
-  int saved_ = -1;
-  std::string path_;
-};
 
 TEST(UpdateVersions, CompareVersions) {
   struct Case {
@@ -187,47 +158,6 @@ TEST(UpdateCheck, EncodingKeepsKeyOrderAndOmitsAnEmptyError) {
             "{\"updateNeeded\":false,\"currentVersion\":\"1.6\",\"latestVersion\":\"\",\"url\":\"u\","
             "\"error\":\"update check: \\\"x\\\"\\n\xEF\xBF\xBD\"}");
 }
-
-// Stands in for the window: dispatch queues, the test thread pumps the queue
-// as the window thread would, eval records the scripts.
-class FakeWindow {
- public:
-  vl::PageChannel channel() {
-    return {[this](std::function<void()> f) {
-              {
-                std::lock_guard lock(mutex_);
-                queue_.push_back(std::move(f));
-              }
-              cv_.notify_all();
-            },
-            [this](const std::string& script) { scripts_.push_back(script); }};
-  }
-  size_t queued() {
-    std::lock_guard lock(mutex_);
-    return queue_.size();
-  }
-  // Runs queued functions for `time`.
-  const std::vector<std::string>& pumpFor(std::chrono::milliseconds time) {
-    auto end = std::chrono::steady_clock::now() + time;
-    for (;;) {
-      std::function<void()> f;
-      {
-        std::unique_lock lock(mutex_);
-        if (!cv_.wait_until(lock, end, [&] { return !queue_.empty(); })) break;
-        f = std::move(queue_.front());
-        queue_.pop_front();
-      }
-      f();
-    }
-    return scripts_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::deque<std::function<void()>> queue_;
-  std::vector<std::string> scripts_;
-};
 
 TEST(UpdateCheck, PageFunctionRepliesFirstThenDeliversOnceEachCheck) {
   FixtureServer server(nlohmann::json{{"/api/content", {{"body", catalogue(" 1.7 ")}, {"delayMs", 100}}}});
