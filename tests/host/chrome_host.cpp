@@ -9,35 +9,25 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "core/fileio.h"
-#include "platform/app_window.h"
 #include "platform/window_ops.h"
+#include "test_host.h"
 
 int main(int argc, char** argv) {
   using namespace vl;
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: chrome_host DOCUMENT ICON_DIR DATA_DIR\n");
-    return 2;
-  }
-  auto html = readFile(argv[1]);
-  if (!html) return 2;
+  TestHost host("chrome_host", argc, argv, "DOCUMENT ICON_DIR DATA_DIR");
+  if (!host) return 2;
   std::vector<std::string> pngs;
   for (const char* size : {"16", "32", "48", "64", "128", "256"})
     if (auto png = readFile(std::string(argv[2]) + "/icon-" + size + ".png")) pngs.push_back(*png);
 
-  std::string error;
-  auto window = AppWindow::create({.title = "chrome test", .width = 900, .height = 600, .dataDir = argv[3], .frameless = true}, error);
-  if (!window) {
-    std::fprintf(stderr, "chrome_host: %s\n", error.c_str());
-    return 2;
-  }
+  auto* window = host.open({.title = "chrome test", .width = 900, .height = 600, .dataDir = argv[3], .frameless = true});
+  if (!window) return 2;
   setupWindowChrome(*window, std::vector<std::string_view>(pngs.begin(), pngs.end()));
   bindWindowOperations(*window);
 
@@ -66,15 +56,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     return std::string("ok");
   });
-  auto channel = window->channel();
-  std::thread([channel] {
-    std::this_thread::sleep_for(std::chrono::seconds(30));
-    channel.dispatch([] {
-      std::fprintf(stderr, "chrome_host: the document never finished\n");
-      std::exit(2);
-    });
-  }).detach();
-  window->setHtml(*html);
-  window->run();
+  host.run("the document never finished");
   return 0;
 }

@@ -5,35 +5,25 @@
 // the host prints on standard output before it closes the window. Exit status:
 // 0 when the verdict's "ok" is true, 1 otherwise, 2 when the page never
 // reported within 30 seconds.
-#include <cstdio>
+#include <chrono>
 #include <string>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
-#include "core/fileio.h"
 #include "core/store.h"
-#include "platform/app_window.h"
+#include "test_host.h"
 
 int main(int argc, char** argv) {
   using namespace vl;
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: webview_host DOCUMENT HOME\n");
-    return 2;
-  }
-  auto html = readFile(argv[1]);
-  if (!html) return 2;
+  TestHost host("webview_host", argc, argv, "DOCUMENT HOME");
+  if (!host) return 2;
   Store store(argv[2]);
   store.loadConfig();
   store.loadProgress();
 
-  std::string error;
-  auto window = AppWindow::create({.title = "bridge test", .width = 800, .height = 600, .dataDir = std::string(argv[2]) + "/data"}, error);
-  if (!window) {
-    std::fprintf(stderr, "webview_host: %s\n", error.c_str());
-    return 2;
-  }
-  int status = 2;
+  auto* window = host.open({.title = "bridge test", .width = 800, .height = 600, .dataDir = std::string(argv[2]) + "/data"});
+  if (!window) return 2;
   window->bindTyped("vlInit", [&] { return store.bridgeInit(); });
   window->bindTyped("vlSaveSettings", [&](std::string t) { return store.bridgeSaveSettings(t); });
   window->bindTyped("vlSaveProgress", [&](std::string t) { return store.bridgeSaveProgress(t); });
@@ -46,27 +36,13 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     return s;
   });
-  auto channel = window->channel();
-  window->bindTyped("vlTestDone", [&](std::string verdict) {
-    std::printf("%s\n", verdict.c_str());
-    std::fflush(stdout);
-    auto j = nlohmann::json::parse(verdict, nullptr, false);
-    status = (j.is_object() && j.value("ok", false)) ? 0 : 1;
-    window->postClose();
-    return std::string("ok");
-  });
+  host.bindVerdict();
   // A background thread's delivery through the page channel.
-  window->bindTyped("vlLater", [channel](std::string s) {
+  window->bindTyped("vlLater", [channel = window->channel()](std::string s) {
     std::thread([channel, s] {
       channel.dispatch([channel, s] { channel.eval("window.__later && window.__later(" + nlohmann::json(s).dump() + ");"); });
     }).detach();
     return std::string();
   });
-  std::thread([channel] {
-    std::this_thread::sleep_for(std::chrono::seconds(30));
-    channel.dispatch([] { std::fprintf(stderr, "webview_host: the page never reported\n"); std::exit(2); });
-  }).detach();
-  window->setHtml(*html);
-  window->run();
-  return status;
+  return host.run("the page never reported");
 }
