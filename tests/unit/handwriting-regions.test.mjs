@@ -213,3 +213,65 @@ test('frame: finished regions whole, the active one its first k pixels, frontier
   assert.deepEqual(paint(2, 0.5), ['ddddddddd', -1], 'an empty region paints nothing');
   assert.deepEqual(paint(3, 1), ['ddddddddd', -1], 'past the last region all finished');
 });
+
+// The split written plainly from the public steps, for comparison with the
+// optimised build on random glyph-like masks.
+function referenceRegions(strokes, mask, bbox, g) {
+  const claimed = new Uint8Array(g * g);
+  const T = countInk(mask);
+  let R = strokes.length, claimedCount = 0;
+  return strokes.map((s, si) => {
+    const last = si === strokes.length - 1;
+    const start = computeStartPoint(s, mask, claimed, bbox, g);
+    let pixels = [];
+    if (start) {
+      const target = last ? T : Math.ceil((T - claimedCount) / R);
+      const grown = bfsRegion(mask, claimed, start.index, target, g).pixels;
+      claimedCount += grown.length;
+      const dir = getDirectionVector(s, bbox);
+      pixels = sortPixelsByDirection(grown, start, dir, g);
+      for (let rest; last && (rest = findAnyUnclaimedInk(mask, claimed, bbox, g)) >= 0;) {
+        const part = bfsRegion(mask, claimed, rest, T, g).pixels;
+        if (!part.length) break;
+        pixels.push(...sortPixelsByDirection(part, start, dir, g));
+      }
+    }
+    R--;
+    return { pixels, total: pixels.length, start };
+  });
+}
+
+test('stroke regions equal the plain step-by-step split on random glyph-like masks', () => {
+  const kinds = [
+    stroke('horizontal', 'Left to right'), stroke('horizontal', 'Right to left'), stroke('vertical', 'Top to bottom'),
+    stroke('vertical', 'Bottom to top'), stroke('diagonal', 'Top right to bottom left'), stroke('diagonal', 'Top left to bottom right'),
+    stroke('curve', 'Curve down'),
+  ];
+  // [seed, grid, thick random walks, specks]; the large grid gives diagonal
+  // keys that need three radix passes, grid edges exercise the bounds checks
+  for (const [seed0, g, walks, specks, margin] of [[1, 48, 2, 5, 1], [2, 96, 4, 30, 2], [3, 160, 6, 80, 3], [4, 64, 3, 0, 0], [5, 200, 5, 200, 1], [6, 1100, 1, 20, 1]]) {
+    let seed = seed0;
+    const rand = () => ((seed = (seed * 1103515245 + 12345) >>> 0) / 2 ** 32);
+    const ri = (a, b) => a + Math.floor(rand() * (b - a + 1));
+    const rgba = new Uint8ClampedArray(g * g * 4);
+    const put = (x, y) => { if (x >= margin && y >= margin && x < g - margin && y < g - margin) rgba[(y * g + x) * 4 + 3] = 255; };
+    for (let w = 0; w < walks; w++) {
+      let x = ri(0, g - 1), y = ri(0, g - 1);
+      const r = ri(0, 3);
+      for (let step = 0; step < g * 2; step++) {
+        for (let yy = -r; yy <= r; yy++) for (let xx = -r; xx <= r; xx++) put(x + xx, y + yy);
+        x = Math.min(g - 1, Math.max(0, x + ri(-1, 1) + (w & 1)));
+        y = Math.min(g - 1, Math.max(0, y + ri(-1, 1) + 1 - (w & 1)));
+      }
+    }
+    if (g === 1100) for (let i = 1; i < g - 1; i++) { put(i, i); put(i + 1, i); }
+    for (let k = 0; k < specks; k++) put(ri(0, g - 1), ri(0, g - 1));
+    const { mask, bbox } = inkMaskFromRGBA(rgba, g, 80);
+    for (let n = 1; n <= 4; n++) {
+      const strokes = Array.from({ length: n }, () => kinds[ri(0, kinds.length - 1)]);
+      const got = buildStrokeRegions(char(...strokes), mask, bbox, g);
+      assert.deepEqual(got, referenceRegions(strokes, mask, bbox, g), `seed ${seed0}, ${n} strokes`);
+      assert.equal(got.reduce((a, r) => a + r.total, 0), countInk(mask));
+    }
+  }
+});

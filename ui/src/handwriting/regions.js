@@ -262,12 +262,142 @@ export function findAnyUnclaimedInk(mask, claimed, bbox, gridSize, from = -1) {
   return -1;
 }
 
+// Scratch for buildStrokeRegions on one grid, kept per grid size: `open`
+// marks ink not yet visited by the current search, `queue` is its FIFO,
+// `taken` the pixels it took; keys, pairs and counts serve the sort. The
+// page is single-threaded and a build never re-enters itself.
+const buildScratchBySize = new Map();
+function buildScratch(gridSize) {
+  let s = buildScratchBySize.get(gridSize);
+  if (!s) {
+    if (buildScratchBySize.size >= 4) buildScratchBySize.clear();
+    const n = gridSize * gridSize;
+    s = {
+      open: new Uint8Array(n), queue: new Int32Array(n), taken: new Int32Array(n),
+      raw: new Float64Array(n), keys: new Uint32Array(n), keys2: new Uint32Array(n),
+      pix2: new Int32Array(n), pix3: new Int32Array(n), count: new Int32Array(65537),
+    };
+    buildScratchBySize.set(gridSize, s);
+  }
+  return s;
+}
+
+// bfsRegion for a mask whose ink lies inside the bounding box, the box at
+// least one pixel away from every edge of the grid, and a start pixel that
+// is ink: no neighbour of an ink pixel can then be off the grid or wrap, so
+// the eight neighbours need no bounds checks, and one byte per pixel says
+// "ink, not yet visited". The taken pixels go to s.taken (their number is
+// returned).
+function growInterior(mask, claimed, bbox, start, targetCount, gridSize, s) {
+  const { open, queue, taken } = s;
+  // ink exists only in the box's rows, and `open` only ever holds mask values
+  // or 0, so outside them it is 0 already
+  const r0 = bbox.minY * gridSize, r1 = (bbox.maxY + 1) * gridSize;
+  open.set(mask.subarray(r0, r1), r0);
+  let m = 0;
+  if (targetCount > 0) {
+    const g = gridSize;
+    let head = 0, tail = 0;
+    open[start] = 0;
+    queue[tail++] = start;
+    while (head < tail && m < targetCount) {
+      const p = queue[head++];
+      if (!claimed[p]) {
+        taken[m++] = p;
+        claimed[p] = 1;
+      }
+      // up-left, up, up-right, left, right, down-left, down, down-right
+      let q = p - g - 1;
+      if (open[q]) { open[q] = 0; queue[tail++] = q; }
+      q++;
+      if (open[q]) { open[q] = 0; queue[tail++] = q; }
+      q++;
+      if (open[q]) { open[q] = 0; queue[tail++] = q; }
+      q = p - 1;
+      if (open[q]) { open[q] = 0; queue[tail++] = q; }
+      q = p + 1;
+      if (open[q]) { open[q] = 0; queue[tail++] = q; }
+      q = p + g - 1;
+      if (open[q]) { open[q] = 0; queue[tail++] = q; }
+      q++;
+      if (open[q]) { open[q] = 0; queue[tail++] = q; }
+      q++;
+      if (open[q]) { open[q] = 0; queue[tail++] = q; }
+    }
+  }
+  return m;
+}
+
+// sortPixelsByDirection of the first m pixels of `src` (an Int32Array),
+// with the same keys: a stable counting sort when the keys span at most
+// 65535, else a least-significant-digit radix sort of (key, pixel) pairs.
+function sortTakenByDirection(src, m, start, dir, gridSize, s) {
+  const out = new Array(m);
+  if (m === 0) return out;
+  const { keys } = s;
+  const sx = start.x, sy = start.y, dx = dir.x, dy = dir.y;
+  const q = Number.isInteger(dx) && Number.isInteger(dy) && Number.isInteger(sx) && Number.isInteger(sy) ? 1 : KEY_QUANTUM;
+  let minK = Infinity, maxK = -Infinity;
+  const raw = s.raw;
+  for (let i = 0; i < m; i++) {
+    const p = src[i];
+    const x = p % gridSize;
+    const y = (p - x) / gridSize;
+    const k = Math.round(((x - sx) * dx + (y - sy) * dy) * q);
+    raw[i] = k;
+    if (k < minK) minK = k;
+    if (k > maxK) maxK = k;
+  }
+  const span = maxK - minK;
+  if (span >= 2 ** 32) {
+    const copy = Array.from(src.subarray(0, m));
+    return sortPixelsByDirection(copy, start, dir, gridSize);
+  }
+  for (let i = 0; i < m; i++) keys[i] = raw[i] - minK;
+  const count = s.count;
+  if (span <= 65535) {
+    count.fill(0, 0, span + 2);
+    for (let i = 0; i < m; i++) count[keys[i] + 1]++;
+    for (let d = 1; d <= span + 1; d++) count[d] += count[d - 1];
+    for (let i = 0; i < m; i++) out[count[keys[i]]++] = src[i];
+    return out;
+  }
+  // 11-bit digits, two or three passes; pairs move between the scratch
+  // buffers, the last pass writes the output
+  let kA = keys, pA = src, kB = s.keys2, pB = s.pix2;
+  let shift = 0;
+  for (;;) {
+    const lastPass = (span >>> (shift + DIGIT_BITS)) === 0 || shift + DIGIT_BITS >= 32;
+    count.fill(0, 0, DIGIT_MASK + 2);
+    for (let i = 0; i < m; i++) count[((kA[i] >>> shift) & DIGIT_MASK) + 1]++;
+    for (let d = 1; d <= DIGIT_MASK + 1; d++) count[d] += count[d - 1];
+    if (lastPass) {
+      for (let i = 0; i < m; i++) out[count[(kA[i] >>> shift) & DIGIT_MASK]++] = pA[i];
+      return out;
+    }
+    for (let i = 0; i < m; i++) {
+      const at = count[(kA[i] >>> shift) & DIGIT_MASK]++;
+      kB[at] = kA[i];
+      pB[at] = pA[i];
+    }
+    shift += DIGIT_BITS;
+    // the first pass read `src`; later ones swap two pair buffers, so `src`
+    // is never written
+    if (pA === src) { kA = kB; pA = pB; kB = keys; pB = s.pix3; }
+    else { const tk = kA, tp = pA; kA = kB; pA = pB; kB = tk; pB = tp; }
+  }
+}
+
 // One region per stroke description: { pixels, total, start }. Targets: the
 // rounded-up share of the still unclaimed ink among the strokes left, the last
 // stroke everything; after the last stroke every ink pixel is in exactly one
 // region.
 export function buildStrokeRegions(character, mask, bbox, gridSize) {
   const strokes = (character && character.strokes) || [];
+  const { minX, minY, maxX, maxY } = bbox;
+  if (minX >= 1 && minY >= 1 && maxX <= gridSize - 2 && maxY <= gridSize - 2 && minX <= maxX && minY <= maxY) {
+    return buildInteriorRegions(strokes, mask, bbox, gridSize);
+  }
   const claimed = new Uint8Array(gridSize * gridSize);
   const scratch = sharedScratch(gridSize);
   const T = countInk(mask);
@@ -295,6 +425,47 @@ export function buildStrokeRegions(character, mask, bbox, gridSize) {
           if (part.pixels.length === 0) break;
           claimedCount += part.pixels.length;
           const sorted = sortPixelsByDirection(part.pixels, start, dir, gridSize);
+          for (let i = 0; i < sorted.length; i++) pixels.push(sorted[i]);
+        }
+      }
+    }
+    regions.push({ pixels, total: pixels.length, start });
+    R--;
+  }
+  return regions;
+}
+
+// buildStrokeRegions for ink that stays off the grid's edges (the usual
+// case: a glyph rendered well inside its canvas), with the edge-free search
+// and the typed-array sort; same regions.
+function buildInteriorRegions(strokes, mask, bbox, gridSize) {
+  const claimed = new Uint8Array(gridSize * gridSize);
+  const s = buildScratch(gridSize);
+  const T = countInk(mask);
+  const N = strokes.length;
+  let R = N;
+  let claimedCount = 0;
+  const regions = [];
+  for (let si = 0; si < N; si++) {
+    const stroke = strokes[si];
+    const last = si === N - 1;
+    const start = computeStartPoint(stroke, mask, claimed, bbox, gridSize);
+    let pixels = [];
+    if (start) {
+      const target = last ? T : Math.ceil((T - claimedCount) / R);
+      let m = growInterior(mask, claimed, bbox, start.index, target, gridSize, s);
+      claimedCount += m;
+      const dir = getDirectionVector(stroke, bbox);
+      pixels = sortTakenByDirection(s.taken, m, start, dir, gridSize, s);
+      if (last) {
+        let rest = -1;
+        for (;;) {
+          rest = findAnyUnclaimedInk(mask, claimed, bbox, gridSize, rest);
+          if (rest < 0) break;
+          m = growInterior(mask, claimed, bbox, rest, T, gridSize, s);
+          if (m === 0) break;
+          claimedCount += m;
+          const sorted = sortTakenByDirection(s.taken, m, start, dir, gridSize, s);
           for (let i = 0; i < sorted.length; i++) pixels.push(sorted[i]);
         }
       }
