@@ -248,8 +248,9 @@ test('stroke regions equal the plain step-by-step split on random glyph-like mas
     stroke('curve', 'Curve down'),
   ];
   // [seed, grid, thick random walks, specks]; the large grid gives diagonal
-  // keys that need three radix passes, grid edges exercise the bounds checks
-  for (const [seed0, g, walks, specks, margin] of [[1, 48, 2, 5, 1], [2, 96, 4, 30, 2], [3, 160, 6, 80, 3], [4, 64, 3, 0, 0], [5, 200, 5, 200, 1], [6, 1100, 1, 20, 1]]) {
+  // keys that need three radix passes, grid edges exercise the bounds checks,
+  // and a smaller glyph after a larger one on the same grid reuses the buffers
+  for (const [seed0, g, walks, specks, margin] of [[1, 48, 2, 5, 1], [2, 96, 4, 30, 2], [7, 96, 2, 5, 30], [3, 160, 6, 80, 3], [4, 64, 3, 0, 0], [5, 200, 5, 200, 1], [6, 1100, 1, 20, 1]]) {
     let seed = seed0;
     const rand = () => ((seed = (seed * 1103515245 + 12345) >>> 0) / 2 ** 32);
     const ri = (a, b) => a + Math.floor(rand() * (b - a + 1));

@@ -290,9 +290,10 @@ function buildScratch(gridSize) {
 // returned).
 function growInterior(mask, claimed, bbox, start, targetCount, gridSize, s) {
   const { open, queue, taken } = s;
-  // ink exists only in the box's rows, and `open` only ever holds mask values
-  // or 0, so outside them it is 0 already
-  const r0 = bbox.minY * gridSize, r1 = (bbox.maxY + 1) * gridSize;
+  // every pixel the search reads lies in the box's rows or the row above or
+  // below it (inside the grid, the box being off its edges): refresh those
+  // from the mask, whatever an earlier build on this grid left there
+  const r0 = (bbox.minY - 1) * gridSize, r1 = (bbox.maxY + 2) * gridSize;
   open.set(mask.subarray(r0, r1), r0);
   let m = 0;
   if (targetCount > 0) {
