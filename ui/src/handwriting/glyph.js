@@ -23,8 +23,8 @@ function glyphRect(ctx, text, x, y, grid) {
 // weight 700, 0.86 of the grid, middle 2 x ratio below the centre), takes
 // alpha above 80 as ink and splits the ink into stroke regions.
 export function buildGlyphRegions(character, grid, ratio) {
-  const c = makeCanvas(grid, grid);
-  const ctx = c.getContext('2d', { willReadFrequently: true });
+  const ctx = glyphContext(grid);
+  ctx.clearRect(0, 0, grid, grid);
   ctx.fillStyle = '#000';
   ctx.font = glyphFont(Math.round(grid * GLYPH_SCALE));
   ctx.textAlign = 'center';
@@ -42,6 +42,19 @@ export function buildGlyphRegions(character, grid, ratio) {
   }
   const regions = buildStrokeRegions(character, mask, bbox, grid);
   return { mask, bbox, regions };
+}
+
+// One offscreen canvas per grid size, cleared before each glyph: a fresh
+// canvas and context per build cost more than the glyph's own rendering.
+const glyphContexts = new Map();
+function glyphContext(grid) {
+  let ctx = glyphContexts.get(grid);
+  if (!ctx) {
+    if (glyphContexts.size >= 4) glyphContexts.clear();
+    ctx = makeCanvas(grid, grid).getContext('2d', { willReadFrequently: true });
+    glyphContexts.set(grid, ctx);
+  }
+  return ctx;
 }
 
 // Builds the character's regions on a grid x grid canvas into st.mask,
