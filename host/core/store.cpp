@@ -1,6 +1,7 @@
 #include "core/store.h"
 
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -48,6 +49,18 @@ bool nestingWithin(const std::string& text, int limit) {
 json parseFile(const std::string& text) {
   if (!nestingWithin(text, kMaxDepth)) return json(json::value_t::discarded);
   return json::parse(text, nullptr, false);
+}
+
+// Decodes a change sent by the page into `out`; the reader's message when it
+// is not a JSON object.
+std::optional<std::string> parseRequest(const std::string& text, const char* what, json& out) {
+  try {
+    out = json::parse(text);
+  } catch (const json::exception& e) {
+    return e.what();
+  }
+  if (!out.is_object()) return std::string(what) + ": expected a JSON object, got " + show(out);
+  return std::nullopt;
 }
 
 bool validAudioMode(const std::string& v) { return v == "server" || v == "web"; }
@@ -216,12 +229,7 @@ std::string Store::bridgeInit() {
 
 std::string Store::bridgeSaveSettings(const std::string& text) {
   json j;
-  try {
-    j = json::parse(text);
-  } catch (const json::exception& e) {
-    return statusError(e.what());
-  }
-  if (!j.is_object()) return statusError("settings change: expected a JSON object, got " + show(j));
+  if (auto err = parseRequest(text, "settings change", j)) return statusError(*err);
   std::optional<std::string> theme, audio, lang;
   for (auto [key, slot] : {std::pair{"theme", &theme}, {"audio_mode", &audio}, {"learning_lang", &lang}}) {
     auto it = j.find(key);
@@ -242,12 +250,7 @@ std::string Store::bridgeSaveSettings(const std::string& text) {
 
 std::string Store::bridgeSaveProgress(const std::string& text) {
   json j;
-  try {
-    j = json::parse(text);
-  } catch (const json::exception& e) {
-    return statusError(e.what());
-  }
-  if (!j.is_object()) return statusError("progress record: expected a JSON object, got " + show(j));
+  if (auto err = parseRequest(text, "progress record", j)) return statusError(*err);
   auto map = std::make_shared<ProgressMap>();
   if (auto it = j.find("entries"); it != j.end() && !it->is_null()) {
     if (!it->is_object()) return statusError("progress field \"entries\": expected an object, got " + show(*it));

@@ -396,52 +396,34 @@ function sortTakenByDirection(src, m, start, dir, gridSize, s) {
 export function buildStrokeRegions(character, mask, bbox, gridSize) {
   const strokes = (character && character.strokes) || [];
   const { minX, minY, maxX, maxY } = bbox;
-  if (minX >= 1 && minY >= 1 && maxX <= gridSize - 2 && maxY <= gridSize - 2 && minX <= maxX && minY <= maxY) {
-    return buildInteriorRegions(strokes, mask, bbox, gridSize);
-  }
-  const claimed = new Uint8Array(gridSize * gridSize);
-  const scratch = sharedScratch(gridSize);
-  const T = countInk(mask);
-  const N = strokes.length;
-  let R = N;
-  let claimedCount = 0;
-  const regions = [];
-  for (let si = 0; si < N; si++) {
-    const stroke = strokes[si];
-    const last = si === N - 1;
-    const start = computeStartPoint(stroke, mask, claimed, bbox, gridSize);
-    let pixels = [];
-    if (start) {
-      const target = last ? T : Math.ceil((T - claimedCount) / R);
-      const grown = bfsRegion(mask, claimed, start.index, target, gridSize, scratch);
-      claimedCount += grown.pixels.length;
-      const dir = getDirectionVector(stroke, bbox);
-      pixels = sortPixelsByDirection(grown.pixels, start, dir, gridSize);
-      if (last) {
-        let rest = -1;
-        for (;;) {
-          rest = findAnyUnclaimedInk(mask, claimed, bbox, gridSize, rest);
-          if (rest < 0) break;
-          const part = bfsRegion(mask, claimed, rest, T, gridSize, scratch);
-          if (part.pixels.length === 0) break;
-          claimedCount += part.pixels.length;
-          const sorted = sortPixelsByDirection(part.pixels, start, dir, gridSize);
-          for (let i = 0; i < sorted.length; i++) pixels.push(sorted[i]);
-        }
-      }
-    }
-    regions.push({ pixels, total: pixels.length, start });
-    R--;
-  }
-  return regions;
+  const interior = minX >= 1 && minY >= 1 && maxX <= gridSize - 2 && maxY <= gridSize - 2 && minX <= maxX && minY <= maxY;
+  return regionsWith(strokes, mask, bbox, gridSize, interior ? interiorGrowth(bbox, gridSize) : generalGrowth(gridSize));
 }
 
-// buildStrokeRegions for ink that stays off the grid's edges (the usual
-// case: a glyph rendered well inside its canvas), with the edge-free search
-// and the typed-array sort; same regions.
-function buildInteriorRegions(strokes, mask, bbox, gridSize) {
-  const claimed = new Uint8Array(gridSize * gridSize);
+// The general search and sort, valid for any ink.
+function generalGrowth(gridSize) {
+  const scratch = sharedScratch(gridSize);
+  return (mask, claimed, from, target, start, dir) => {
+    const grown = bfsRegion(mask, claimed, from, target, gridSize, scratch);
+    return sortPixelsByDirection(grown.pixels, start, dir, gridSize);
+  };
+}
+
+// For ink that stays off the grid's edges (the usual case: a glyph rendered
+// well inside its canvas): the edge-free search and the typed-array sort,
+// giving the same regions.
+function interiorGrowth(bbox, gridSize) {
   const s = buildScratch(gridSize);
+  return (mask, claimed, from, target, start, dir) => {
+    const m = growInterior(mask, claimed, bbox, from, target, gridSize, s);
+    return sortTakenByDirection(s.taken, m, start, dir, gridSize, s);
+  };
+}
+
+// The region loop shared by both searches. `grow` claims the ink reachable
+// from one pixel (up to a target count) and returns it in writing order.
+function regionsWith(strokes, mask, bbox, gridSize, grow) {
+  const claimed = new Uint8Array(gridSize * gridSize);
   const T = countInk(mask);
   const N = strokes.length;
   let R = N;
@@ -454,20 +436,18 @@ function buildInteriorRegions(strokes, mask, bbox, gridSize) {
     let pixels = [];
     if (start) {
       const target = last ? T : Math.ceil((T - claimedCount) / R);
-      let m = growInterior(mask, claimed, bbox, start.index, target, gridSize, s);
-      claimedCount += m;
       const dir = getDirectionVector(stroke, bbox);
-      pixels = sortTakenByDirection(s.taken, m, start, dir, gridSize, s);
+      pixels = grow(mask, claimed, start.index, target, start, dir);
+      claimedCount += pixels.length;
       if (last) {
         let rest = -1;
         for (;;) {
           rest = findAnyUnclaimedInk(mask, claimed, bbox, gridSize, rest);
           if (rest < 0) break;
-          m = growInterior(mask, claimed, bbox, rest, T, gridSize, s);
-          if (m === 0) break;
-          claimedCount += m;
-          const sorted = sortTakenByDirection(s.taken, m, start, dir, gridSize, s);
-          for (let i = 0; i < sorted.length; i++) pixels.push(sorted[i]);
+          const part = grow(mask, claimed, rest, T, start, dir);
+          if (part.length === 0) break;
+          claimedCount += part.length;
+          for (let i = 0; i < part.length; i++) pixels.push(part[i]);
         }
       }
     }
