@@ -197,14 +197,11 @@ const DIGIT_MASK = (1 << DIGIT_BITS) - 1;
 
 // A copy of `pixels` sorted by ascending projection onto `dir` relative to
 // `start` ({x, y}); stable.
-export function sortPixelsByDirection(pixels, start, dir, gridSize) {
-  const m = pixels.length;
-  const out = new Array(m);
-  if (m === 0) return out;
-  const raw = new Float64Array(m);
+// Writes each pixel's quantised projection on the direction into `raw`.
+// Axis directions give whole-number projections from a whole-pixel start:
+// no quantum needed, and the keys stay small (fewer radix passes).
+function projectKeys(pixels, m, start, dir, gridSize, raw) {
   const sx = start.x, sy = start.y, dx = dir.x, dy = dir.y;
-  // Axis directions give whole-number projections from a whole-pixel start:
-  // no quantum needed, and the keys stay small (fewer radix passes).
   const q = Number.isInteger(dx) && Number.isInteger(dy) && Number.isInteger(sx) && Number.isInteger(sy) ? 1 : KEY_QUANTUM;
   let minK = Infinity, maxK = -Infinity;
   for (let i = 0; i < m; i++) {
@@ -216,6 +213,15 @@ export function sortPixelsByDirection(pixels, start, dir, gridSize) {
     if (k < minK) minK = k;
     if (k > maxK) maxK = k;
   }
+  return { minK, maxK };
+}
+
+export function sortPixelsByDirection(pixels, start, dir, gridSize) {
+  const m = pixels.length;
+  const out = new Array(m);
+  if (m === 0) return out;
+  const raw = new Float64Array(m);
+  const { minK, maxK } = projectKeys(pixels, m, start, dir, gridSize, raw);
   const span = maxK - minK;
   let order;
   if (span < 2 ** 32) {
@@ -336,19 +342,8 @@ function sortTakenByDirection(src, m, start, dir, gridSize, s) {
   const out = new Array(m);
   if (m === 0) return out;
   const { keys } = s;
-  const sx = start.x, sy = start.y, dx = dir.x, dy = dir.y;
-  const q = Number.isInteger(dx) && Number.isInteger(dy) && Number.isInteger(sx) && Number.isInteger(sy) ? 1 : KEY_QUANTUM;
-  let minK = Infinity, maxK = -Infinity;
   const raw = s.raw;
-  for (let i = 0; i < m; i++) {
-    const p = src[i];
-    const x = p % gridSize;
-    const y = (p - x) / gridSize;
-    const k = Math.round(((x - sx) * dx + (y - sy) * dy) * q);
-    raw[i] = k;
-    if (k < minK) minK = k;
-    if (k > maxK) maxK = k;
-  }
+  const { minK, maxK } = projectKeys(src, m, start, dir, gridSize, raw);
   const span = maxK - minK;
   if (span >= 2 ** 32) {
     const copy = Array.from(src.subarray(0, m));
