@@ -74,7 +74,8 @@ TEST(Speech, EscapingCutLanguageAndHeadersOnTheWire) {
     std::string id = service.fetch(c.text, c.lang);
     ASSERT_FALSE(id.empty());
     ASSERT_EQ(window.pumpUntil(window.scripts().size() + 1).back(), result(id, vl::http::base64("ID3")));
-    auto seen = server.requests();
+    // The server logs a request on its own pipe; wait for the line, not just the answer.
+    auto seen = server.waitRequests(before + 1);
     ASSERT_EQ(seen.size(), before + 1);
     EXPECT_EQ(seen.back()["method"], "GET");
     EXPECT_EQ(seen.back()["url"], c.target) << c.text;
@@ -109,7 +110,7 @@ TEST(Speech, IdsCountFromOneAndRefusedCallsSendNothing) {
   // Without a page channel nothing is started.
   vl::SpeechService detached(vl::PageChannel{}, {.endpoint = server.base()});
   EXPECT_EQ(detached.fetch("a", "ja"), "");
-  EXPECT_EQ(server.requests().size(), 3u);
+  EXPECT_EQ(server.waitRequests(4, 300ms).size(), 3u);
 }
 
 TEST(Speech, BodiesStatusesAndUnusableEndpoints) {
@@ -165,7 +166,7 @@ TEST(Speech, ABurstRunsOnABoundedPool) {
   window.pumpFor(300ms);  // starts all twelve; at most four can be in flight
   EXPECT_EQ(server.requests().size(), 4u);
   EXPECT_EQ(window.pumpUntil(12, 10s).size(), 12u);
-  EXPECT_EQ(server.requests().size(), 12u);
+  EXPECT_EQ(server.waitRequests(12).size(), 12u);
 }
 
 TEST(Speech, AServerThatNeverAnswersTimesOutAfterFifteenSeconds) {

@@ -126,7 +126,7 @@ TEST(UpdateCheck, CatalogueOutcomes) {
                                              : "vlCheckUpdate: " + info.error + "\n";
     EXPECT_EQ(log, wantLog);
   }
-  auto seen = server.requests();
+  auto seen = server.waitRequests(1);
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen[0]["method"], "GET");
   EXPECT_EQ(seen[0]["headers"]["user-agent"], "Mozilla/5.0 (Windows NT 10.0; Win64; x64) VelmoraLanguage");
@@ -188,7 +188,7 @@ TEST(UpdateCheck, PageFunctionRepliesFirstThenDeliversOnceEachCheck) {
   ASSERT_EQ(scripts.size(), 2u);
   EXPECT_EQ(scripts[0], want);
   EXPECT_EQ(scripts[1], want);
-  EXPECT_EQ(server.requests().size(), 2u);
+  EXPECT_EQ(server.waitRequests(2).size(), 2u);
 }
 
 }  // namespace
