@@ -1,0 +1,60 @@
+// Bilingual lines and Persian numbers.
+//
+// The page is right to left. A Latin run inside a Persian line (an English
+// gloss, a romaji reading, a word of French) is isolated so that its own
+// punctuation and parentheses stay with it and the surrounding Persian keeps
+// its order; numbers shown inside Persian text use Persian digits. Anything
+// stored, and numbers inside English or Latin context, stay in Latin digits.
+import { escapeHtml } from './escape.js';
+
+const FA_DIGITS = '۰۱۲۳۴۵۶۷۸۹';
+
+// Latin digits of a number or text replaced by Persian digits ("3" -> "۳",
+// "12/40" -> "۱۲/۴۰"). A decimal point becomes the Persian separator "٫".
+export function faDigits(value) {
+  if (value === null || value === undefined) return '';
+  return String(value)
+    .replace(/(\d)\.(\d)/g, '$1٫$2')
+    .replace(/[0-9]/g, (d) => FA_DIGITS[d.charCodeAt(0) - 48]);
+}
+
+// A percentage inside Persian text: "۷۵٪".
+export function faPercent(value) {
+  return `${faDigits(value)}٪`;
+}
+
+// "current / total" as a Persian reader reads it: Persian digits, first
+// number on the right (e.g. stroke ۱ / ۴).
+export function faCount(current, total) {
+  return `${faDigits(current)} / ${faDigits(total)}`;
+}
+
+// Markup: text escaped and isolated as a left-to-right run.
+export function ltr(text) {
+  return `<bdi dir="ltr">${escapeHtml(text)}</bdi>`;
+}
+
+// Markup: text escaped and isolated, direction taken from its first strong
+// character (for data that may be Persian or Latin).
+export function isolate(text) {
+  return `<bdi>${escapeHtml(text)}</bdi>`;
+}
+
+// Markup: "Persian — English" with the English part isolated.
+export function bilingual(fa, en, sep = ' — ') {
+  if (!en) return escapeHtml(fa);
+  if (!fa) return ltr(en);
+  return `${escapeHtml(fa)}${escapeHtml(sep)}${ltr(en)}`;
+}
+
+// Plain text (toasts, titles, attributes, speech-free labels): the same
+// isolation with Unicode's isolate controls instead of an element.
+export function ltrText(text) {
+  return text ? `\u2066${text}\u2069` : '';
+}
+
+export function bilingualText(fa, en, sep = ' — ') {
+  if (!en) return fa || '';
+  if (!fa) return ltrText(en);
+  return `${fa}${sep}${ltrText(en)}`;
+}
