@@ -3,8 +3,10 @@ import { state } from './state.js';
 import { buildGroups } from '../content/kana.js';
 import { renderHome } from '../views/home.js';
 import { renderGuide } from '../views/guide.js';
-import { renderLearn, renderMultilangLearn } from '../views/learn.js';
-import { renderPractice, renderMultilangPractice } from '../views/practice.js';
+import { renderLearn } from '../views/learn.js';
+import { renderPractice } from '../views/practice.js';
+import { renderMultilangLearn } from '../views/multilang-learn.js';
+import { renderMultilangPractice } from '../views/multilang-practice.js';
 import { renderLessons } from '../views/lessons.js';
 import { renderAudio, renderMultilangAudio } from '../views/audio.js';
 

@@ -1,3 +1,2 @@
-// Learn views (kana and vocabulary): not built yet; render nothing.
+// Kana learn view: not built yet; renders nothing.
 export function renderLearn() {}
-export function renderMultilangLearn() {}

@@ -1,3 +1,2 @@
-// Practice views (kana and vocabulary): not built yet; render nothing.
+// Kana practice view: not built yet; renders nothing.
 export function renderPractice() {}
-export function renderMultilangPractice() {}

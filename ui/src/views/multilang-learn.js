@@ -1,0 +1,2 @@
+// Vocabulary learn view (English and French): not built yet; renders nothing.
+export function renderMultilangLearn() {}

@@ -1,0 +1,2 @@
+// Vocabulary practice view (English and French): not built yet; renders nothing.
+export function renderMultilangPractice() {}
