@@ -263,13 +263,13 @@ test('vocabulary view: counts, the example note, search by word, case and Persia
     assert.deepEqual(await get(page, () => [document.activeElement.id, document.activeElement.value, document.activeElement.selectionStart]),
       ['vl-audio-search', 'Hello', 4]);
     assert.deepEqual(await sectionTitles(page), ['Greetings']);
-    assert.deepEqual(await column(page, '.vl-audio-word'), ['hello']);
+    assert.deepEqual(await column(page, '.vl-audio-cat td:first-child'), ['hello']);
 
     const persian = 'سلام';
     const expected = EN.categories.flatMap((c) => c.words.filter((w) => w.meaning_fa.includes(persian)).map((w) => w.word));
     await page.fill('#vl-audio-search', persian);
     await page.clock.runFor(200);
-    assert.deepEqual(await column(page, '.vl-audio-word'), expected);
+    assert.deepEqual(await column(page, '.vl-audio-cat td:first-child'), expected);
     assert.deepEqual(expected, ['hello', 'hi', 'hey', 'health'], 'سلامت contains سلام');
     assert.deepEqual(await sectionTitles(page), ['Greetings', 'Health']);
 

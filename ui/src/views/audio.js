@@ -14,6 +14,7 @@ import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
 import { faDigits, bilingualText } from '../widgets/text.js';
 import { startSequence } from './sequencer.js';
+import { installPlayIcon, playButtonHtml } from './play-button.js';
 
 export const SEARCH_DEBOUNCE_MS = 200;
 export const PAUSE_AFTER_END_MS = 450;
@@ -257,8 +258,6 @@ export function uniqueExamples(table = KANA) {
   return out;
 }
 
-const PLAY_ICON = svgIcon('sound', 16);
-
 function rowHtml(k) {
   const hira = k.script === 'hiragana';
   const ch = escapeHtml(k.char);
@@ -266,7 +265,7 @@ function rowHtml(k) {
     `<td class="romaji-cell"><bdi dir="ltr">${escapeHtml(k.romaji)}</bdi></td>` +
     `<td class="pron-cell fa-text">${escapeHtml(k.pron_fa)}</td>` +
     `<td><span class="script-tag ${hira ? 'hira' : 'kata'}">${hira ? 'هیرا' : 'کاتا'}</span></td>` +
-    `<td><button type="button" class="ghost play-btn" data-audio="${ch}" title="پخش ${ch}" aria-label="پخش ${ch}">${PLAY_ICON}</button></td></tr>`;
+    `<td>${playButtonHtml(k.char)}</td></tr>`;
 }
 
 function exampleHtml(ex) {
@@ -274,7 +273,7 @@ function exampleHtml(ex) {
   return `<div class="ex-row"><span class="word jp-text">${w}</span>` +
     `<span class="ex-info"><span class="romaji"><bdi dir="ltr">${escapeHtml(ex.romaji)}</bdi></span>` +
     `<span class="meaning fa-text">${escapeHtml(ex.meaning_fa)} · <bdi dir="ltr">${escapeHtml(ex.meaning_en)}</bdi></span></span>` +
-    `<button type="button" class="ghost play" data-audio="${w}" title="پخش ${w}" aria-label="پخش ${w}">${PLAY_ICON}</button></div>`;
+    `${playButtonHtml(ex.word, 'ghost play')}</div>`;
 }
 
 // The example section never changes: built once, written when the section
@@ -287,6 +286,7 @@ let examplesHtml = null;
 // from the page itself.
 export function renderAudio(_filter, _scriptFilter) {
   if (!ensureJAAudioView()) return;
+  installPlayIcon();
   const search = byId('audio-search');
   const kept = filterKana(search ? search.value : '', JAA_AUDIO_STATE.scriptFilter);
   const tbody = byId('audio-tbody');

@@ -15,6 +15,7 @@ import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
 import { faDigits, ltr, bilingual, bilingualText } from '../widgets/text.js';
 import { startSequence } from './sequencer.js';
+import { installPlayIcon, playButtonHtml } from './play-button.js';
 
 export const SEARCH_DEBOUNCE_MS = 200;
 export const PAUSE_AFTER_END_MS = 200;
@@ -129,20 +130,16 @@ function startPlayAll(flat) {
 
 const SOUND_16 = svgIcon('sound', 16);
 
-function playButton(text, label) {
-  const t = escapeHtml(text);
-  return `<button type="button" class="ghost play-btn" data-audio="${t}" title="${escapeHtml(label)}" aria-label="${escapeHtml(label)}">${SOUND_16}</button>`;
+// Bare cells, styled by column in the style sheet (the Latin ones isolated
+// left-to-right): the tables hold every word, so each row is kept small.
+function rowHtml(w) {
+  return `<tr><td>${escapeHtml(w.word)}</td><td>${escapeHtml(w.reading)}</td>` +
+    `<td>${escapeHtml(w.meaning_en)}</td><td>${escapeHtml(w.meaning_fa)}</td>` +
+    `<td>${playButtonHtml(w.word)}</td></tr>`;
 }
 
+// The section's table body is filled by fillRows after the markup is written.
 function sectionHtml(cat) {
-  let rows = '';
-  for (const w of cat.words) {
-    rows += `<tr><td class="vl-audio-word">${ltr(w.word)}</td>` +
-      `<td class="vl-audio-reading">${ltr(w.reading)}</td>` +
-      `<td class="vl-audio-en">${ltr(w.meaning_en)}</td>` +
-      `<td class="vl-audio-fa">${escapeHtml(w.meaning_fa)}</td>` +
-      `<td>${playButton(w.word, `پخش ${w.word}`)}</td></tr>`;
-  }
   return `<section class="vl-audio-cat">` +
     `<div class="vl-audio-cat-head"><span class="vl-audio-cat-icon">${svgIcon(cat.icon || 'objects', 18)}</span>` +
     `<span class="vl-audio-cat-en">${ltr(cat.title_en)}</span>` +
@@ -150,7 +147,30 @@ function sectionHtml(cat) {
     `<span class="vl-audio-cat-count">· ${faDigits(cat.words.length)}</span></div>` +
     `<div class="audio-table-wrap"><table class="audio-table">` +
     '<thead><tr><th>Word</th><th>Reading</th><th>English</th><th>فارسی</th><th>Play</th></tr></thead>' +
-    `<tbody>${rows}</tbody></table></div></section>`;
+    '<tbody></tbody></table></div></section>';
+}
+
+// A word's row never changes (the catalogue is constant and rows carry no
+// state), so each row element is made once and moved into every rebuilt
+// view: a search pause or a speed choice then costs the view's frame, not
+// the parsing of 836 rows again.
+const rowElements = new WeakMap();
+
+function fillRows(view, cats) {
+  const missing = [];
+  for (const cat of cats) for (const w of cat.words) if (!rowElements.has(w)) missing.push(w);
+  if (missing.length) {
+    const tpl = document.createElement('template');
+    tpl.innerHTML = `<table><tbody>${missing.map(rowHtml).join('')}</tbody></table>`;
+    const made = tpl.content.querySelector('tbody').children;
+    missing.forEach((w, i) => rowElements.set(w, made[i]));
+  }
+  const bodies = view.querySelectorAll('.vl-audio-cat tbody');
+  cats.forEach((cat, i) => {
+    const frag = document.createDocumentFragment();
+    for (const w of cat.words) frag.appendChild(rowElements.get(w));
+    bodies[i].appendChild(frag);
+  });
 }
 
 function examplesHtml(flat) {
@@ -160,7 +180,7 @@ function examplesHtml(flat) {
       `<div class="vl-audio-example-text" dir="ltr" title="${escapeHtml(w.example)}">${escapeHtml(w.example)}</div>` +
       `<div class="vl-audio-example-fa" title="${escapeHtml(w.example_fa)}">${escapeHtml(w.example_fa)}</div>` +
       `<div class="vl-audio-example-foot"><span class="vl-audio-example-cat">${ltr(cat.title_en)}</span>` +
-      `${playButton(w.example, `پخش ${w.example}`)}</div></div>`;
+      `${playButtonHtml(w.example)}</div></div>`;
   }
   const note = flat.length > EXAMPLE_LIMIT
     ? `<p class="vl-audio-note">نمایش ${faDigits(EXAMPLE_LIMIT)} جمله از ${faDigits(flat.length)} کلمه‌ی فیلترشده.</p>`
@@ -224,6 +244,7 @@ export function renderMultilangAudio() {
     view.innerHTML = `<p class="vl-audio-empty">${NO_DATA}</p>`;
     return;
   }
+  installPlayIcon();
   if (!ml.audioCatId) ml.audioCatId = 'all';
   ml.audioSpeed = normaliseSpeed(ml.audioSpeed);
   const { cats, flat } = filterMultilang(lang, ml.audioCatId, ml.audioQuery);
@@ -235,6 +256,7 @@ export function renderMultilangAudio() {
     : null;
 
   view.innerHTML = viewHtml(lang, ml, cats, flat);
+  fillRows(view, cats);
 
   const search = byId('vl-audio-search');
   search.addEventListener('input', () => {
