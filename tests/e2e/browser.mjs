@@ -40,6 +40,7 @@ export async function launch() {
 // Opens the built document in a fresh context. Options:
 //   host: function installed with addInitScript (runs before page scripts)
 //   hostArg: its argument
+//   scripts: further [fn, arg] pairs installed the same way, after `host`
 //   storage: { key: value } seeded into local storage before page scripts
 //   clock: true to install Playwright's fake clock before loading
 //   viewport: defaults to the window size 1280 × 860
@@ -59,6 +60,7 @@ export async function openApp(opts = {}) {
     }, opts.storage);
   }
   if (opts.host) await page.addInitScript(opts.host, opts.hostArg);
+  for (const [fn, arg] of opts.scripts || []) await page.addInitScript(fn, arg);
   if (opts.clock) await page.clock.install();
   await page.goto(pathToFileURL(DOCUMENT).href);
   if (opts.waitReady !== false) await waitReady(page);

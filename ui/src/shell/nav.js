@@ -8,7 +8,8 @@ import { renderPractice } from '../views/practice.js';
 import { renderMultilangLearn } from '../views/multilang-learn.js';
 import { renderMultilangPractice } from '../views/multilang-practice.js';
 import { renderLessons } from '../views/lessons.js';
-import { renderAudio, renderMultilangAudio } from '../views/audio.js';
+import { renderAudio } from '../views/audio.js';
+import { renderMultilangAudio } from '../views/multilang-audio.js';
 
 export const TAB_VALUES = ['home', 'guide', 'learn', 'practice', 'lessons', 'audio'];
 

@@ -34,6 +34,20 @@ let startupAttempts = 0;
 let loadingStarted = false;
 
 const synth = () => g.speechSynthesis;
+
+// A request whose opts.signal (an AbortSignal) has fired ends quietly where
+// it stands: nothing more is spoken for it and no callback follows.
+export const aborted = (opts) => !!(opts && opts.signal && opts.signal.aborted);
+
+// Cancels whatever the speech synthesis is saying or has queued.
+export function cancelSpeech() {
+  if (!ttsSupported) return;
+  try {
+    synth().cancel();
+  } catch (err) {
+    console.error('speechSynthesis.cancel:', err);
+  }
+}
 const langOf = (voice) => String((voice && voice.lang) || '').toLowerCase();
 const PREFERRED_VOICE = /google|micros|native|natural/i;
 
@@ -136,6 +150,7 @@ export function speakWestern(text, opts = {}) {
     console.error('speechSynthesis.cancel:', err);
   }
   setTimeout(() => {
+    if (aborted(opts)) return;
     try {
       const u = new g.SpeechSynthesisUtterance(text);
       u.lang = fr ? 'fr-FR' : 'en-US';
@@ -169,6 +184,7 @@ export function speak(text, opts = {}) {
   }
   let attempt = 0;
   const waitForVoices = () => {
+    if (aborted(opts)) return;
     attempt += 1;
     if (!readVoices().length) {
       if (attempt < VOICE_WAIT_ATTEMPTS) {
@@ -203,6 +219,7 @@ function speakJapanese(text, opts) {
   }
 
   setTimeout(() => {
+    if (aborted(opts)) return;
     let first;
     try {
       first = new g.SpeechSynthesisUtterance(text);
@@ -219,9 +236,9 @@ function speakJapanese(text, opts) {
     let firstStarted = false;
     let replaced = false;
     const watchdog = setTimeout(() => {
-      if (firstStarted || replaced) return;
+      if (firstStarted || replaced || aborted(opts)) return;
       replaced = true;
-      fallback(text, first, { started, ended, failed, isFinished: () => finished });
+      fallback(text, first, { started, ended, failed, isFinished: () => finished, isAborted: () => aborted(opts) });
     }, START_WATCHDOG_MS);
     first.onstart = () => {
       if (replaced) return;
@@ -259,6 +276,7 @@ function fallback(text, first, report) {
     console.error('speechSynthesis.cancel:', err);
   }
   setTimeout(() => {
+    if (report.isAborted()) return;
     let secondStarted = false;
     let second;
     try {

@@ -4,7 +4,7 @@
 // for the same text, waits a bounded time for the host and falls back to
 // browser speech whenever no audio can be played.
 import { state } from '../shell/state.js';
-import { speak } from './browser-speech.js';
+import { speak, aborted } from './browser-speech.js';
 
 export const TTS_CACHE_LIMIT = 80;
 export const TTS_RESULT_TIMEOUT_MS = 15000;
@@ -42,7 +42,12 @@ export function ttsCacheEvict() {
   delete ttsAudioCache[oldest];
 }
 
-// Stops the high-quality audio playing now, if any.
+// How a playing element is cut off: set by playDataUrl for each element.
+const interrupters = new WeakMap();
+
+// Stops the high-quality audio playing now, if any. Its caller hears
+// onerror({ error: 'interrupted' }), as with a cut-off browser utterance, so
+// a chain of utterances never waits for an end that cannot come.
 export function stopCurrentAudio() {
   const el = ttsCurrentAudioEl;
   if (!el) return;
@@ -51,6 +56,8 @@ export function stopCurrentAudio() {
     el.pause();
     el.currentTime = 0;
   } catch { /* an element that cannot seek is stopped all the same */ }
+  const interrupt = interrupters.get(el);
+  if (interrupt) interrupt();
 }
 
 // The host's delivery: window.__vlTTSResult(reqId, b64). Unknown ids (timed
@@ -98,7 +105,7 @@ function playDataUrl(dataUrl, text, opts) {
     over = true;
     if (why) console.warn('audio playback failed:', why);
     drop();
-    speak(text, opts);
+    if (!aborted(opts)) speak(text, opts);
   };
   try {
     el = new Audio(dataUrl);
@@ -108,6 +115,16 @@ function playDataUrl(dataUrl, text, opts) {
     } catch { /* a refused rate leaves the normal speed */ }
     document.body.appendChild(el);
     ttsCurrentAudioEl = el;
+    interrupters.set(el, () => {
+      if (over) return;
+      over = true;
+      drop();
+      try {
+        if (typeof opts.onerror === 'function') opts.onerror({ error: 'interrupted' });
+      } catch (err) {
+        console.error('speech callback:', err);
+      }
+    });
     el.addEventListener('play', () => { if (typeof opts.onstart === 'function') opts.onstart(); });
     el.addEventListener('ended', () => {
       if (over) return;
@@ -139,6 +156,7 @@ export function speakHighQuality(text, opts = {}) {
     return;
   }
   const settle = (dataUrl) => {
+    if (aborted(opts)) return;
     if (dataUrl) playDataUrl(dataUrl, text, opts);
     else speak(text, opts);
   };

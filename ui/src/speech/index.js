@@ -1,15 +1,22 @@
 // Speech: browser speech, the high-quality client and the routing between them.
-import { startVoiceLoading } from './browser-speech.js';
-import { playAudio, ttsResult, ttsCallbacks } from './high-quality.js';
+import { startVoiceLoading, cancelSpeech } from './browser-speech.js';
+import { playAudio, ttsResult, ttsCallbacks, stopCurrentAudio } from './high-quality.js';
 
 export {
   speak, speakWestern, pickJapaneseVoice, checkStartupJapaneseVoice, showInstallJapaneseVoiceToast,
-  startVoiceLoading, ttsSupported,
+  startVoiceLoading, ttsSupported, cancelSpeech,
 } from './browser-speech.js';
 export {
   playAudio, speakHighQuality, ttsCacheKey, ttsCacheEvict, stopCurrentAudio, ttsAudioCache, ttsInflight,
   ttsCurrentAudioEl, TTS_CACHE_LIMIT,
 } from './high-quality.js';
+
+// Stops the current playback: the high-quality audio element is paused,
+// rewound and forgotten, and the browser's speech synthesis is cancelled.
+export function stopPlayback() {
+  stopCurrentAudio();
+  cancelSpeech();
+}
 
 // Publishes what the host and the views' inline handlers call by name, and
 // starts probing for voices (they may load late).
