@@ -199,7 +199,7 @@ test('a quiz of ten distinct words: first click answers, 1300 ms step, score and
   } finally { await close(); }
 });
 
-test('options sharing a Persian meaning are judged by word; a lesson of three words has no quiz', async () => {
+test('options sharing a Persian meaning are judged by word; a lesson of three words has no quiz; a repeated word shares its mark', async () => {
   const { page, errors, close } = await openLessons({ lang: 'fr' });
   try {
     // A small lesson where "bonjour" and "salut" both mean "سلام".
@@ -210,9 +210,20 @@ test('options sharing a Persian meaning are judged by word; a lesson of three wo
       g.words = [pick('bonjour'), { ...pick('salut'), meaning_fa: 'سلام' }, pick('bonsoir'), pick('au revoir')];
       const colors = cats.find((c) => c.id === 'colors');
       colors.words = colors.words.slice(0, 3);
+      // A lesson holding one word twice: both entries share one mark.
+      const time = cats.find((c) => c.id === 'time');
+      time.words = [pick('bonjour'), time.words[0], { ...pick('bonjour'), meaning_fa: 'روز بخیر' }, time.words[1]];
     });
     await page.click('.lesson-card[data-id="colors"]');
     assert.equal(await page.locator('#lesson-quiz-btn').count(), 0);
+    await page.click('#lesson-back');
+    await page.click('.lesson-card[data-id="time"]');
+    await page.locator('.word-learned-btn').first().click();
+    assert.deepEqual(await page.locator('.word-card').evaluateAll((c) => c.map((x) => x.classList.contains('learned'))), [true, false, true, false]);
+    assert.equal(await page.locator('.lesson-header-count .num').textContent(), faCount(2, 4));
+    assert.deepEqual(JSON.parse(await page.evaluate(() => localStorage.getItem('vl_lesson_progress'))), { 'lesson:fr:time:bonjour': true });
+    await page.locator('.word-learned-btn').nth(2).click();
+    assert.equal(await page.locator('.word-card.learned').count(), 0);
     await page.click('#lesson-back');
     await page.click('.lesson-card[data-id="greetings"]');
     await page.click('#lesson-quiz-btn');
@@ -307,6 +318,11 @@ test('keyboard: cards and buttons by Enter, options by 1–4 in Latin or Persian
     await page.keyboard.press('Enter');
     assert.equal(await screen(page), 'detail');
     assert.equal(await active(), 'lesson-back');
+    // A star toggled from the keyboard keeps the focus.
+    await page.focus('.word-learned-btn');
+    await page.keyboard.press('Space');
+    assert.equal(await page.locator('.word-learned-btn').first().getAttribute('aria-pressed'), 'true');
+    assert.equal(await page.evaluate(() => document.activeElement === document.querySelector('.word-learned-btn')), true);
     await page.focus('#lesson-quiz-btn');
     await page.keyboard.press('Enter');
     assert.equal(await active(), 'quiz-opt', 'focus moves to the first option');

@@ -146,7 +146,9 @@ function backToGrid() {
 
 // ---------- detail ----------
 
-function wordCard(lang, c, w, i) {
+const starIcon = (learned) => svgIcon(learned ? 'star' : 'starOutline', 18);
+
+function wordCard(lang, c, w) {
   const learned = isLessonWordLearned(lang, c.id, w.word);
   const showEn = w.example_en && w.example_en !== w.example;
   return `<div class="word-card${learned ? ' learned' : ''}">` +
@@ -164,7 +166,7 @@ function wordCard(lang, c, w, i) {
       '</div>' +
       '<div class="word-actions">' +
         `<button type="button" class="ghost icon-btn word-audio-btn" data-act="speak" data-audio="${escapeHtml(w.word)}" title="تلفظ کلمه" aria-label="تلفظ کلمه">${svgIcon('sound', 18)}</button>` +
-        `<button type="button" class="ghost icon-btn word-learned-btn${learned ? ' active' : ''}" data-act="learned" data-word="${escapeHtml(w.word)}" data-index="${i}" title="یاد گرفتم" aria-label="یاد گرفتم" aria-pressed="${learned}">${svgIcon(learned ? 'star' : 'starOutline', 18)}</button>` +
+        `<button type="button" class="ghost icon-btn word-learned-btn${learned ? ' active' : ''}" data-act="learned" data-word="${escapeHtml(w.word)}" title="یاد گرفتم" aria-label="یاد گرفتم" aria-pressed="${learned}">${starIcon(learned)}</button>` +
       '</div>' +
     '</div>' +
     '<div class="word-example">' +
@@ -191,10 +193,8 @@ export function renderLessonDetail(id, opts = {}) {
   }
   const words = wordsOf(c);
   const learned = countLearnedInCategory(lang, c);
-  const pct = percentOf(learned, words.length);
-  const complete = words.length > 0 && learned === words.length;
   shown = { screen: 'detail', lang, cat: c };
-  paint(`<div class="lessons-inner lesson-detail lang-${escapeHtml(lang)}">` +
+  paint(`<div class="lessons-inner lesson-detail lang-${escapeHtml(lang)}"">` +
     '<button type="button" id="lesson-back" class="ghost sm lesson-back" data-act="grid">→ بازگشت به درس‌ها</button>' +
     '<div class="card lesson-header">' +
       '<div class="lesson-header-top">' +
@@ -212,17 +212,42 @@ export function renderLessonDetail(id, opts = {}) {
         ? `<button type="button" id="lesson-quiz-btn" class="lesson-quiz-btn" data-act="quiz">${svgIcon('quiz', 18)} شروع کوییز — ${ltr('Start Quiz')}</button>`
         : '') +
     '</div>' +
-    `<div class="lesson-progress-bar" role="progressbar" aria-valuemin="0" aria-valuemax="100" aria-valuenow="${pct}" aria-valuetext="${faPercent(pct)}" title="${faPercent(pct)}"><div class="fill" style="width:${pct}%"></div></div>` +
-    (complete ? `<div class="lesson-complete" role="status">${svgIcon('party', 20)} آفرین! همه‌ی کلمات این درس را یاد گرفتی.</div>` : '') +
-    `<div class="word-cards">${words.map((w, i) => wordCard(lang, c, w, i)).join('')}</div>` +
+    `<div class="lesson-progress">${progressHtml(learned, words.length)}</div>` +
+    `<div class="word-cards">${words.map((w) => wordCard(lang, c, w)).join('')}</div>` +
   '</div>', opts);
 }
 
+// The progress bar at the learned percentage, and the banner once every word
+// of a non-empty lesson is learned.
+function progressHtml(learned, total) {
+  const pct = percentOf(learned, total);
+  return `<div class="lesson-progress-bar" role="progressbar" aria-valuemin="0" aria-valuemax="100" aria-valuenow="${pct}" aria-valuetext="${faPercent(pct)}" title="${faPercent(pct)}"><div class="fill" style="width:${pct}%"></div></div>` +
+    (total > 0 && learned === total
+      ? `<div class="lesson-complete" role="status">${svgIcon('party', 20)} آفرین! همه‌ی کلمات این درس را یاد گرفتی.</div>`
+      : '');
+}
+
+// Marks or unmarks a word. Its star, its card (and those of entries sharing
+// the word), the count, the bar and the banner change together, in place, so
+// the scroll position and the keyboard focus stay where they are.
 function toggleLearned(btn) {
   if (!shown || shown.screen !== 'detail') return;
   const { lang, cat } = shown;
-  toggleLessonWordLearned(lang, cat.id, btn.dataset.word);
-  renderLessonDetail(cat.id, { keepScroll: true, focusSel: `.word-learned-btn[data-index="${btn.dataset.index}"]` });
+  const word = btn.dataset.word;
+  toggleLessonWordLearned(lang, cat.id, word);
+  const on = isLessonWordLearned(lang, cat.id, word);
+  const box = container();
+  for (const b of box.querySelectorAll('.word-learned-btn')) {
+    if (b.dataset.word !== word) continue;
+    b.classList.toggle('active', on);
+    b.setAttribute('aria-pressed', String(on));
+    b.innerHTML = starIcon(on);
+    b.closest('.word-card')?.classList.toggle('learned', on);
+  }
+  const learned = countLearnedInCategory(lang, cat);
+  const total = wordsOf(cat).length;
+  box.querySelector('.lesson-header-count .num').textContent = faCount(learned, total);
+  box.querySelector('.lesson-progress').innerHTML = progressHtml(learned, total);
 }
 
 // ---------- quiz ----------
