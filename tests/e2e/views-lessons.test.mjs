@@ -354,6 +354,11 @@ test('keyboard: cards and buttons by Enter, options by 1–4 in Latin or Persian
     await page.keyboard.press('Escape');
     assert.equal(await screen(page), 'detail');
     assert.equal(await active(), 'lesson-quiz-btn');
+    // Back on the grid the focus is on the card of the lesson just left.
+    await page.focus('#lesson-back');
+    await page.keyboard.press('Enter');
+    assert.equal(await screen(page), 'grid');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.id), 'numbers');
     assert.deepEqual(errors, []);
   } finally { await close(); }
 });

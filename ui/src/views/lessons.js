@@ -115,7 +115,7 @@ function lessonCard(lang, c) {
   '</button>';
 }
 
-export function renderLessonsGrid() {
+export function renderLessonsGrid(opts = {}) {
   endQuiz();
   const rec = currentLanguageData();
   const lang = rec.code;
@@ -129,7 +129,7 @@ export function renderLessonsGrid() {
       `<p class="lessons-intro-en en-text" dir="ltr">${escapeHtml(intro.en)}</p>` +
     '</div>' +
     `<div class="lessons-grid">${cats.map((c) => lessonCard(lang, c)).join('')}</div>` +
-  '</div>', { focusSel: '.lesson-card' });
+  '</div>', { focusSel: '.lesson-card', ...opts });
 }
 
 function openLesson(id) {
@@ -138,10 +138,12 @@ function openLesson(id) {
   renderLessonDetail(id, { focusSel: '#lesson-back' });
 }
 
+// Back to the grid; the keyboard focus goes to the card of the lesson left.
 function backToGrid() {
+  const left = state.selectedLesson;
   state.lessonsView = 'grid';
   state.selectedLesson = null;
-  renderLessonsGrid();
+  renderLessonsGrid(left ? { focusSel: `.lesson-card[data-id="${CSS.escape(String(left))}"]` } : {});
 }
 
 // ---------- detail ----------
@@ -194,7 +196,7 @@ export function renderLessonDetail(id, opts = {}) {
   const words = wordsOf(c);
   const learned = countLearnedInCategory(lang, c);
   shown = { screen: 'detail', lang, cat: c };
-  paint(`<div class="lessons-inner lesson-detail lang-${escapeHtml(lang)}"">` +
+  paint(`<div class="lessons-inner lesson-detail lang-${escapeHtml(lang)}">` +
     '<button type="button" id="lesson-back" class="ghost sm lesson-back" data-act="grid">→ بازگشت به درس‌ها</button>' +
     '<div class="card lesson-header">' +
       '<div class="lesson-header-top">' +
