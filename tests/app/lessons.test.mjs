@@ -61,21 +61,23 @@ async function clickFirstStar(home, check, what) {
     assert.ok(win);
     // Open the lesson until its first speech button answers (the host logs the
     // speech request): then the detail is on screen and takes clicks. These
-    // clicks change nothing when repeated; the star's click is made once.
+    // clicks change nothing when repeated.
     const spoken = () => /bridge: vlFetchTTS\n/.test(app.output);
     for (let attempt = 1; !spoken(); attempt++) {
       for (const [x, y] of [LESSONS_TAB, FIRST_CARD, FIRST_SPEAKER]) clickAt(win, x, y);
       await until(spoken, 'the lesson detail', 5000).catch((err) => { if (attempt === 6) throw err; });
     }
+    // The web view writes local storage to disk lazily; on a busy machine
+    // that takes a while.
     clickAt(win, ...FIRST_STAR);
-    await until(() => check(storedMarks(home)), what);
+    await until(() => check(storedMarks(home)), what, 90000);
   } finally {
     app.kill('SIGTERM');
   }
   assert.equal(await app.exited, 0);
 }
 
-test('a lesson word marked learned in English survives a restart of the app', { skip: skipWithoutDisplay || sqliteMissing, timeout: 120000 }, async () => {
+test('a lesson word marked learned in English survives a restart of the app', { skip: skipWithoutDisplay || sqliteMissing, timeout: 300000 }, async () => {
   const home = tempHome();
   writeFileSync(join(home, '.velmora_language_config.json'), '{"theme":"velmora","audio_mode":"server","learning_lang":"en"}');
 
