@@ -136,11 +136,11 @@ test('a run: first answer counts, later ones do not, results after the last ques
       const opts = showQuestion(run);
       const q = run.questions[run.index];
       const pick = i < right ? q : opts.find((o) => o.word !== q.word);
-      assert.deepEqual(answerQuestion(run, pick.word), { correct: i < right, question: q });
-      assert.equal(answerQuestion(run, q.word), null, 'a second answer is ignored');
+      assert.deepEqual(answerQuestion(run, pick), { correct: i < right, question: q });
+      assert.equal(answerQuestion(run, q), null, 'a second answer is ignored');
       assert.equal(advance(run), i === total - 1);
     }
-    assert.equal(answerQuestion(run, 'w0'), null);
+    assert.equal(answerQuestion(run, cat.words[0]), null);
     assert.deepEqual(quizResults(run), { correct: right, total, percent: percentOf(right, total), verdict: want });
   }
 });

@@ -297,7 +297,7 @@ function answer(btn) {
   if (!a || a.screen !== 'question' || isAnswered(a.run)) return;
   const option = a.run.options[Number(btn.dataset.index)];
   if (!option) return;
-  const res = answerQuestion(a.run, option.word);
+  const res = answerQuestion(a.run, option);
   if (!res) return;
   const box = container();
   const opts = box.querySelectorAll('.quiz-opt');

@@ -91,13 +91,13 @@ export function showQuestion(run) {
   return run.options;
 }
 
-// Answers the current question with the option carrying `word`. The first
-// answer counts; later ones (and answers after the end) give null.
-export function answerQuestion(run, word) {
+// Answers the current question with an option record. The first answer
+// counts; later ones (and answers after the end) give null.
+export function answerQuestion(run, option) {
   const q = currentQuestion(run);
   if (!q || run.answered[run.index]) return null;
   run.answered[run.index] = true;
-  const correct = word === q.word;
+  const correct = isCorrectOption(option, q);
   if (correct) run.correct += 1;
   return { correct, question: q };
 }
