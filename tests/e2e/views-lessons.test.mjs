@@ -31,8 +31,11 @@ async function openLessons({ lang = 'en', storage = {}, host = false, viewport }
     host: host ? standInHost : undefined,
     hostArg: host ? { init: { learning_lang: lang } } : undefined,
   });
-  await app.page.clock.install();
-  await app.page.clock.pauseAt(Date.now() + 1000);
+  // The fake clock starts at a known time, so holding it a little later is
+  // always ahead of it, however slowly the machine gets there.
+  const t0 = Date.now();
+  await app.page.clock.install({ time: t0 });
+  await app.page.clock.pauseAt(t0 + 10000);
   await app.page.click('#tab-strip [data-tab="lessons"]');
   return app;
 }
