@@ -52,7 +52,7 @@ async function measure(browser, page, scenario, runs = RUNS) {
 const browser = await launch();
 try {
   console.log(`main-thread CPU ms from the click to its frame: median / best of ${RUNS} runs (wall median in brackets)`);
-  console.log('language'.padEnd(9), 'back to the grid'.padStart(22), 'largest lesson'.padStart(24), 'open its detail'.padStart(22), 'learned toggle'.padStart(22), 'reference loop'.padStart(22));
+  console.log('language'.padEnd(9), 'back to the grid'.padStart(22), 'largest lesson'.padStart(24), 'open its detail'.padStart(22), 'learned toggle'.padStart(22));
   for (const lang of ['ja', 'en', 'fr']) {
     const big = largest(lang);
     const { page, close } = await openApp({ browser, storage: { vl_learning_lang: lang } });
@@ -63,8 +63,6 @@ try {
         window.__bench = {
           grid: (i) => (i % 2 ? byId('lesson-back').click() : document.querySelector(`.lesson-card[data-id="${id}"]`).click()),
           toggle: () => { const b = document.querySelectorAll('.word-learned-btn'); b[b.length >> 1].click(); },
-          // A fixed piece of script, to compare the machine's speed between runs.
-          reference: () => { let x = 0; for (let i = 0; i < 1e7; i++) x = (x + i * 7) | 0; window.__sink = x; },
         };
         document.querySelector('#tab-strip [data-tab="lessons"]').click();
       }, big.id);
@@ -74,15 +72,13 @@ try {
       const grid = both.filter((_, i) => i % 2 === 1);
       await page.evaluate((id) => document.querySelector(`.lesson-card[data-id="${id}"]`).click(), big.id);
       const toggle = await measure(browser, page, 'toggle');
-      const reference = await measure(browser, page, 'reference');
       const f = (runs) => {
         const cpu = runs.map((r) => r[0]);
         return `${median(cpu).toFixed(1)} / ${Math.min(...cpu).toFixed(1)} (${median(runs.map((r) => r[1])).toFixed(1)})`.padStart(22);
       };
-      console.log(lang.padEnd(9), f(grid), `${big.id}, ${big.words.length} words`.padStart(24), f(detail), f(toggle), f(reference));
+      console.log(lang.padEnd(9), f(grid), `${big.id}, ${big.words.length} words`.padStart(24), f(detail), f(toggle));
     } finally { await close(); }
   }
-  console.log('reference loop: 10 million additions of plain script, for scale (an idle desktop core takes a few ms)');
   console.log(`target: each under 16 ms; load average ${loadavg().map((x) => x.toFixed(2)).join(' ')} on ${cpus().length} cores`);
 } finally {
   await browser.close();
