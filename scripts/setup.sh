@@ -14,7 +14,8 @@ packages=(
 )
 if [[ "${1:-}" == "--tests" ]]; then
   # gstreamer1.0-plugins-bad: a fake audio sink for playback on machines without a sound card.
-  packages+=(googletest libgtest-dev xvfb xauth xdotool openbox chromium dbus-x11 gstreamer1.0-plugins-bad)
+  # sqlite3: reads the web view's local-storage database in the app tests.
+  packages+=(googletest libgtest-dev xvfb xauth xdotool openbox chromium dbus-x11 gstreamer1.0-plugins-bad sqlite3)
 fi
 
 missing=()
