@@ -13,8 +13,9 @@ packages=(
   nodejs npm
 )
 if [[ "${1:-}" == "--tests" ]]; then
-  # gstreamer1.0-plugins-bad: a fake audio sink for playback on machines without a sound card.
-  packages+=(googletest libgtest-dev xvfb xauth xdotool openbox chromium dbus-x11 gstreamer1.0-plugins-bad)
+  # gstreamer1.0-plugins-bad: a fake audio sink for playback on machines without a sound card;
+  # x11-apps: xwd, to read the pixels of the app's window.
+  packages+=(googletest libgtest-dev xvfb xauth xdotool openbox chromium dbus-x11 gstreamer1.0-plugins-bad x11-apps)
 fi
 
 missing=()

@@ -8,15 +8,28 @@ import { playAudio } from '../speech/index.js';
 import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
 
-// Classes of a character's tile from its progress entry and the selection.
-export function tileClasses(char, selected) {
-  const p = getProgress(char);
+// A character's tile: classes and marks from its progress entry and the
+// selection. The check, favourite and star marks are present only on the
+// tiles they belong to.
+function tileHtml(rec, selected, marks) {
+  const p = getProgress(rec.char);
+  const on = rec.char === selected;
+  const learned = p.learned === true;
+  const stars = Number(p.stars) > 0;
+  const fav = p.favorite === true;
   let cls = 'kana-tile';
-  if (char === selected) cls += ' active';
-  if (p.learned === true) cls += ' learned';
-  if (Number(p.stars) > 0) cls += ' has-stars';
-  if (p.favorite === true) cls += ' favorited';
-  return cls;
+  if (on) cls += ' active';
+  if (learned) cls += ' learned';
+  if (stars) cls += ' has-stars';
+  if (fav) cls += ' favorited';
+  const ch = escapeHtml(rec.char);
+  return `<button type="button" class="${cls}" data-char="${ch}" aria-pressed="${on}">` +
+    (learned ? marks.check : '') +
+    `<span class="glyph jp-text">${ch}</span>` +
+    `<span class="romaji en-text">${escapeHtml(rec.romaji)}</span>` +
+    (fav ? marks.fav : '') +
+    (stars ? marks.star : '') +
+    '</button>';
 }
 
 // Rebuilds `list` with the groups of `script`; the tile of `selected` is
@@ -25,23 +38,18 @@ export function tileClasses(char, selected) {
 export function renderKanaGrid(list, script, selected, onSelect) {
   if (!list) return;
   const focused = list.contains(document.activeElement) ? document.activeElement.dataset.char : null;
-  const check = svgIcon('check', 9);
   const star = svgIcon('star', 9);
+  const marks = {
+    check: `<span class="check" aria-hidden="true">${svgIcon('check', 9)}</span>`,
+    fav: `<span class="fav-mark" aria-hidden="true">${star}</span>`,
+    star: `<span class="star-mark" aria-hidden="true">${star}</span>`,
+  };
   let html = '';
   for (const group of buildGroups(script)) {
     html += '<div class="group-block"><div class="group-label">' +
       `<span class="en en-text">${escapeHtml(group.name_en)}</span>` +
       `<span class="fa fa-text">${escapeHtml(group.name_fa)}</span></div><div class="kana-grid">`;
-    for (const rec of group.characters) {
-      const ch = escapeHtml(rec.char);
-      const on = rec.char === selected;
-      html += `<button type="button" class="${tileClasses(rec.char, selected)}" data-char="${ch}" aria-pressed="${on}">` +
-        `<span class="check" aria-hidden="true">${check}</span>` +
-        `<span class="glyph jp-text">${ch}</span>` +
-        `<span class="romaji en-text">${escapeHtml(rec.romaji)}</span>` +
-        `<span class="fav-mark" aria-hidden="true">${star}</span>` +
-        `<span class="star-mark" aria-hidden="true">${star}</span></button>`;
-    }
+    for (const rec of group.characters) html += tileHtml(rec, selected, marks);
     html += '</div></div>';
   }
   list.innerHTML = html;

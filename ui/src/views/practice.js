@@ -98,13 +98,18 @@ export function renderPracticeDetail() {
     // Where the desk is taller than the pane, bring the new result into view.
     document.getElementById('dc-result')?.scrollIntoView({ block: 'nearest' });
   });
-  setupWritingGuide(rec);
   desk.querySelector('#practice-stroke-list').appendChild(buildStrokeOrderList(rec, 0, 0));
   bindSpeakButtons(desk);
   const panel = desk.querySelector('#wg-panel');
   const head = desk.querySelector('#wg-head');
+  // The guide's canvas, glyph and regions are built when it is first opened:
+  // a closed guide costs nothing to every character the learner passes by.
   head.addEventListener('click', () => {
     const open = panel.classList.toggle('open');
     head.setAttribute('aria-expanded', String(open));
+    if (open && !panel.dataset.ready) {
+      panel.dataset.ready = 'true';
+      setupWritingGuide(rec);
+    }
   });
 }
