@@ -59,6 +59,20 @@ function setFavButton(btn, favorite) {
   btn.innerHTML = svgIcon(favorite ? 'star' : 'starOutline', 14);
 }
 
+// A button that switches one flag of the character's progress entry (read
+// afresh at each click): saves, refreshes the grid and the button, and tells
+// the learner (`toasts`: when it was set, when it was not). The right pane
+// stays, so a running stroke animation goes on.
+function bindFlag(btn, char, field, paint, toasts, type) {
+  btn.addEventListener('click', () => {
+    const was = getProgress(char)[field] === true;
+    setProgress(char, { [field]: !was });
+    renderLearnGrid();
+    paint(btn, !was);
+    showToast(was ? toasts[0] : toasts[1], type);
+  });
+}
+
 export function renderLearnDetail() {
   const pane = document.getElementById('learn-detail');
   if (!pane) return;
@@ -108,21 +122,8 @@ export function renderLearnDetail() {
   mountStrokeAnimator(panel.querySelector('#learn-stroke-animator'), rec, LEARN_ANIMATOR_SIZE);
   bindSpeakButtons(panel);
 
-  const char = rec.char;
-  const learnedBtn = panel.querySelector('.learned-btn');
-  learnedBtn.addEventListener('click', () => {
-    const was = getProgress(char).learned === true;
-    setProgress(char, { learned: !was });
-    renderLearnGrid();
-    setLearnedButton(learnedBtn, !was);
-    showToast(was ? 'یادگرفته‌شده بودن لغو شد.' : 'علامت گذاشته شد: یاد گرفتم!', 'success');
-  });
-  const favBtn = panel.querySelector('.fav-btn');
-  favBtn.addEventListener('click', () => {
-    const was = getProgress(char).favorite === true;
-    setProgress(char, { favorite: !was });
-    renderLearnGrid();
-    setFavButton(favBtn, !was);
-    showToast(was ? 'از علاقه‌مندی‌ها حذف شد.' : 'به علاقه‌مندی‌ها اضافه شد!', 'info');
-  });
+  bindFlag(panel.querySelector('.learned-btn'), rec.char, 'learned', setLearnedButton,
+    ['یادگرفته‌شده بودن لغو شد.', 'علامت گذاشته شد: یاد گرفتم!'], 'success');
+  bindFlag(panel.querySelector('.fav-btn'), rec.char, 'favorite', setFavButton,
+    ['از علاقه‌مندی‌ها حذف شد.', 'به علاقه‌مندی‌ها اضافه شد!'], 'info');
 }
