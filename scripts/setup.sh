@@ -13,9 +13,10 @@ packages=(
   nodejs npm
 )
 if [[ "${1:-}" == "--tests" ]]; then
-  # gstreamer1.0-plugins-bad: a fake audio sink for playback on machines without a sound card.
-  # sqlite3: reads the web view's local-storage database in the app tests.
-  packages+=(googletest libgtest-dev xvfb xauth xdotool openbox chromium dbus-x11 gstreamer1.0-plugins-bad sqlite3)
+  # gstreamer1.0-plugins-bad: a fake audio sink for playback on machines without a sound card;
+  # sqlite3: reads the web view's local-storage database in the app tests;
+  # x11-apps: xwd, to read the pixels of the app's window.
+  packages+=(googletest libgtest-dev xvfb xauth xdotool openbox chromium dbus-x11 gstreamer1.0-plugins-bad sqlite3 x11-apps)
 fi
 
 missing=()

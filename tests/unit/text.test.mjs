@@ -1,7 +1,7 @@
 // Persian digits and the isolation of Latin runs in right-to-left lines.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { faDigits, faPercent, faCount, ltr, isolate, bilingual, ltrText, bilingualText } from '../../ui/src/widgets/text.js';
+import { faDigits, faPercent, faCount, ltr, isolate, bilingual, ltrText, bilingualText, faMixed } from '../../ui/src/widgets/text.js';
 
 test('Persian digits for numbers and texts; decimals keep their separator', () => {
   const cases = [
@@ -22,4 +22,16 @@ test('Latin runs are escaped and isolated', () => {
   assert.equal(ltrText('Hi.'), '\u2066Hi.\u2069');
   assert.equal(bilingualText('سلام', 'Hello'), 'سلام — \u2066Hello\u2069');
   assert.equal(bilingualText('سلام', ''), 'سلام');
+});
+
+test('Latin runs inside a Persian data line are isolated one by one', () => {
+  const cases = [
+    ['تمرین خواندن (ka + a)', 'تمرین خواندن (<bdi dir="ltr">ka + a</bdi>)'],
+    ['ka، ki و ku', '<bdi dir="ltr">ka</bdi>، <bdi dir="ltr">ki</bdi> و <bdi dir="ltr">ku</bdi>'],
+    ['مثل «a» در father', 'مثل «<bdi dir="ltr">a</bdi>» در <bdi dir="ltr">father</bdi>'],
+    ['<b> & "x"', '&lt;<bdi dir="ltr">b</bdi>&gt; &amp; &quot;<bdi dir="ltr">x</bdi>&quot;'],
+    ['فقط فارسی', 'فقط فارسی'],
+    ['', ''], [null, ''],
+  ];
+  for (const [input, want] of cases) assert.equal(faMixed(input), want, String(input));
 });

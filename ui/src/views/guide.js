@@ -1,2 +1,117 @@
-// Study guide view: not built yet; renders nothing.
-export function renderGuide() {}
+// Study guide view: a beginner's roadmap for the learning language — the
+// introduction, the four-step learning cycle, the eight-day plan, tips, and
+// buttons into the learn, practice and (for vocabulary courses) lessons tabs.
+import { state } from '../shell/state.js';
+import { switchTab } from '../shell/nav.js';
+import { GUIDE_PLAN, EN_GUIDE_PLAN, FR_GUIDE_PLAN, GUIDE_INTRO, GUIDE_TIPS } from '../content/guide.js';
+import { svgIcon } from '../widgets/icons.js';
+import { escapeHtml } from '../widgets/escape.js';
+import { faDigits, ltr } from '../widgets/text.js';
+
+// The learning cycle: icon, Persian and English title, and the description
+// for the kana course and for the vocabulary courses.
+export const GUIDE_STEPS = Object.freeze([
+  { icon: 'eye', fa: 'ببین', en: 'See',
+    kana: 'در تب «یادگیری» کاراکتر را انتخاب کن و انیمیشن نوشتن را تماشا کن.',
+    words: 'در تب «یادگیری» کلمه یا حرف را انتخاب کن و املای آن را تماشا کن.' },
+  { icon: 'sound', fa: 'بشنو', en: 'Hear',
+    kana: 'دکمه پخش را بزن و تلفظ را چند بار با صدای بلند تکرار کن.',
+    words: 'دکمه پخش را بزن و تلفظ را چند بار با صدای بلند تکرار کن.' },
+  { icon: 'pencil', fa: 'بکش', en: 'Draw',
+    kana: 'در تب «تمرین» کاراکتر را روی بوم بکش تا امتیاز و ستاره بگیری.',
+    words: 'در تب «تمرین» کلمه را روی بوم بکش تا امتیاز و ستاره بگیری.' },
+  { icon: 'repeat', fa: 'تکرار کن', en: 'Repeat',
+    kana: 'روز بعد، کلمات دیروز را ۵ دقیقه مرور کن تا در ذهن بماند.',
+    words: 'روز بعد، کلمات دیروز را ۵ دقیقه مرور کن تا در ذهن بماند.' },
+]);
+
+export function guidePlan(lang) {
+  if (lang === 'en') return EN_GUIDE_PLAN;
+  if (lang === 'fr') return FR_GUIDE_PLAN;
+  return GUIDE_PLAN;
+}
+
+const icon = (name, size) => `<span class="ico">${svgIcon(name, size)}</span>`;
+
+function stepsHtml(kana) {
+  return GUIDE_STEPS.map((s, i) => '<div class="step-card">' +
+      '<div class="step-card-top">' +
+        `<span class="step-card-icon">${svgIcon(s.icon, 18)}</span>` +
+        `<span class="step-card-num">${faDigits(i + 1)}</span>` +
+      '</div>' +
+      `<div class="step-card-title-fa fa-text">${s.fa}</div>` +
+      `<div class="step-card-title-en en-text">${s.en}</div>` +
+      `<p class="step-card-desc fa-text">${kana ? s.kana : s.words}</p>` +
+    '</div>').join('');
+}
+
+function dayHtml(day, i, kana) {
+  const tasks = (day.tasks || []).map((t) => `<li class="fa-text">${escapeHtml(t)}</li>`).join('');
+  return '<div class="day-card">' +
+      '<div class="day-card-side">' +
+        `<span class="day-badge">${faDigits(i + 1)}</span>` +
+        `<span class="day-card-day fa-text">${escapeHtml(day.day)}</span>` +
+        `<span class="day-card-title-fa fa-text">${escapeHtml(day.title_fa)}</span>` +
+        `<span class="day-card-title-en en-text">${escapeHtml(day.title_en)}</span>` +
+      '</div>' +
+      '<div class="day-card-body">' +
+        `<div class="day-card-chars ${kana ? 'jp-text' : 'en-text'}">${escapeHtml(day.chars)}</div>` +
+        `<div class="day-card-goal-fa fa-text">هدف: ${escapeHtml(day.goal_fa)}</div>` +
+        `<div class="day-card-goal-en en-text">Goal: ${escapeHtml(day.goal_en)}</div>` +
+        `<ul class="day-card-tasks">${tasks}</ul>` +
+      '</div>' +
+    '</div>';
+}
+
+export function renderGuide() {
+  const inner = document.getElementById('guide-inner');
+  if (!inner) return;
+  const lang = state.learningLang || 'ja';
+  const kana = lang === 'ja';
+  const intro = GUIDE_INTRO[lang] || GUIDE_INTRO.ja;
+  const tips = GUIDE_TIPS[lang] || GUIDE_TIPS.ja;
+  const plan = guidePlan(lang);
+
+  inner.innerHTML =
+    '<div class="guide-intro">' +
+      `<h2>${icon('openBook', 20)} راهنمای شروع — از کجا شروع کنم؟</h2>` +
+      // The Persian introduction is course markup (bold emphasis).
+      `<p class="fa-text">${intro.fa}</p>` +
+      `<p class="en-text">${escapeHtml(intro.en)}</p>` +
+    '</div>' +
+    '<section class="guide-section">' +
+      `<h2 class="section-title fa-text">${icon('repeat', 18)} چرخه‌ی یادگیری هر کلمه (۴ قدم)</h2>` +
+      `<div class="steps-grid">${stepsHtml(kana)}</div>` +
+    '</section>' +
+    '<section class="guide-section">' +
+      `<h2 class="section-title fa-text">${icon('calendar', 18)} برنامه‌ی روزانه — ۸ روز تا تسلط</h2>` +
+      '<p class="guide-plan-note fa-text">هر روز ۲۰ تا ۳۰ دقیقه وقت بگذار. مهم‌تر از مدت زمان، <b>هر روز تمرین کردن</b> است.</p>' +
+      `<div class="day-list">${plan.map((d, i) => dayHtml(d, i, kana)).join('')}</div>` +
+    '</section>' +
+    '<div class="tips-box">' +
+      `<h3 class="section-title fa-text">${icon('sparkles', 18)} نکات طلایی</h3>` +
+      `<ul class="tips-grid">${tips.map((t) => `<li class="fa-text">${escapeHtml(t)}</li>`).join('')}</ul>` +
+    '</div>' +
+    '<div class="guide-cta">' +
+      '<h3 class="fa-text">آماده‌ای؟ همین حالا شروع کن</h3>' +
+      `<p class="fa-text">${kana ? 'روز ۱: مصوت‌های هیراگانا (<bdi class="jp-text">あ い う え お</bdi>)' : `روز ۱: الفبا و تلفظ (${ltr('A B C ...')})`}</p>` +
+      '<div class="guide-cta-row">' +
+        `<button type="button" id="guide-start-btn">${svgIcon('sparkles', 18)} شروع روز ۱</button>` +
+        `<button type="button" id="guide-learn-btn" class="ghost">${svgIcon('book', 18)} تب یادگیری</button>` +
+        `<button type="button" id="guide-practice-btn" class="ghost">${svgIcon('pencil', 18)} تب تمرین</button>` +
+        (kana ? '' : `<button type="button" id="guide-lessons-btn" class="ghost">${svgIcon('openBook', 18)} تب درس‌ها</button>`) +
+      '</div>' +
+    '</div>';
+
+  const on = (id, fn) => { const el = document.getElementById(id); if (el) el.addEventListener('click', fn); };
+  on('guide-start-btn', () => {
+    if (kana) {
+      state.script = 'hiragana';
+      state.selectedChar = 'あ';
+    }
+    switchTab('learn');
+  });
+  on('guide-learn-btn', () => switchTab('learn'));
+  on('guide-practice-btn', () => switchTab('practice'));
+  on('guide-lessons-btn', () => switchTab('lessons'));
+}

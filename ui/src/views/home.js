@@ -1,5 +1,110 @@
-// Home view: not built yet. Renders an empty container.
+// Home view: the course's hero card with its start buttons, the learner's
+// counts, the way into the study guide, the feature cards that open the other
+// tabs, and an about card on the language. Texts follow the learning language.
+import { state, learnedCount, totalStars } from '../shell/state.js';
+import { switchTab } from '../shell/nav.js';
+import { HOME_CONTENT } from '../content/guide.js';
+import { svgIcon } from '../widgets/icons.js';
+import { escapeHtml } from '../widgets/escape.js';
+import { faDigits, faCount } from '../widgets/text.js';
+
+export function homeContent(lang) {
+  return HOME_CONTENT[lang] || HOME_CONTENT.ja;
+}
+
+function heroHtml(c, lang) {
+  const btn = (b, cls) => `<button type="button" id="${escapeHtml(b.id)}"${cls ? ` class="${cls}"` : ''}>` +
+    `${svgIcon(b.icon, 18)} ${escapeHtml(b.fa)}</button>`;
+  return '<div class="hero-card">' +
+    `<div class="hero-badge">${c.heroBadge}</div>` +
+    `<h1 class="${lang === 'ja' ? 'jp-text' : 'en-text'}">${escapeHtml(c.heroTitle)}</h1>` +
+    `<h2 class="en-text">${escapeHtml(c.heroTitleEn)}</h2>` +
+    `<div class="fa-sub fa-text">${escapeHtml(c.heroTitleFa)}</div>` +
+    `<p class="hero-desc-fa fa-text">${escapeHtml(c.heroDescFa)}</p>` +
+    `<p class="hero-desc-en en-text">${escapeHtml(c.heroDescEn)}</p>` +
+    '<div class="hero-cta-row">' +
+      btn(c.primaryBtn, '') +
+      btn(c.secondaryBtn, 'tea') +
+      `<button type="button" id="home-go-guide" class="ghost">${svgIcon('map', 18)} راهنمای شروع</button>` +
+    '</div>' +
+  '</div>';
+}
+
+// Hidden and empty while nothing is learned and no star is earned.
+function progressHtml(c) {
+  const learned = learnedCount();
+  const stars = totalStars();
+  if (learned === 0 && stars === 0) return '<div id="home-progress" class="progress-strip hidden"></div>';
+  const card = (kind, icon, value, label) => '<div class="card progress-card">' +
+    `<div class="progress-icon ${kind}">${svgIcon(icon, 24)}</div>` +
+    `<div class="progress-text"><div class="progress-value">${value}</div>` +
+    `<div class="progress-label fa-text">${escapeHtml(label)}</div></div></div>`;
+  return '<div id="home-progress" class="progress-strip">' +
+    card('learned', 'book', faCount(learned, c.progressTotal), c.progressLabel) +
+    card('stars', 'star', faDigits(stars), 'مجموع ستاره‌ها') +
+  '</div>';
+}
+
+function bannerHtml(c) {
+  return '<button type="button" id="home-guide-banner" class="guide-banner">' +
+    `<span id="home-guide-banner-icon" class="guide-banner-icon">${svgIcon('map', 22)}</span>` +
+    '<span class="guide-banner-body">' +
+      '<span class="guide-banner-title fa-text">تازه‌کار هستی و نمی‌دونی از کجا شروع کنی؟</span>' +
+      `<span class="guide-banner-sub fa-text">${escapeHtml(c.guideBannerSub)}</span>` +
+    '</span>' +
+    '<span class="guide-banner-arrow" aria-hidden="true">←</span>' +
+  '</button>';
+}
+
+function featuresHtml(c) {
+  const cards = (c.features || []).map((f) =>
+    `<button type="button" class="feature-card" data-tab="${escapeHtml(f.tab)}">` +
+      `<span class="feature-icon">${svgIcon(f.ico, 20)}</span>` +
+      `<span class="feature-title-en en-text">${escapeHtml(f.en)}</span>` +
+      `<span class="feature-title-fa fa-text">${escapeHtml(f.fa)}</span>` +
+      `<span class="feature-desc-fa fa-text">${escapeHtml(f.desc)}</span>` +
+    '</button>').join('');
+  return `<h2 id="home-features-title" class="section-title fa-text"><span class="ico">${svgIcon('book', 18)}</span> چه چیزی یاد می‌گیری؟</h2>` +
+    `<div id="home-features" class="feature-grid">${cards}</div>`;
+}
+
+function aboutHtml(c) {
+  const cards = (c.aboutCards || []).map((a) => '<div class="script-card">' +
+      `<span class="script-display ${a.isKana ? 'jp' : 'en-text'}">${escapeHtml(a.display)}</span>` +
+      `<span class="name-en en-text">${escapeHtml(a.name_en)}</span>` +
+      `<span class="name-fa fa-text">${escapeHtml(a.name_fa)}</span>` +
+      `<span class="desc-fa fa-text">${escapeHtml(a.desc_fa)}</span>` +
+    '</div>').join('');
+  return '<div class="card about-card">' +
+    `<h2 class="section-title fa-text"><span class="ico">${svgIcon('openBook', 18)}</span> ${escapeHtml(c.aboutTitle)}</h2>` +
+    `<p class="about-body fa-text">${escapeHtml(c.aboutBody)}</p>` +
+    `<div class="scripts-grid">${cards}</div>` +
+  '</div>';
+}
+
+// Starts a kana script in the learn tab at its first character.
+function startScript(script, char) {
+  state.script = script;
+  state.selectedChar = char;
+  switchTab('learn');
+}
+
 export function renderHome() {
   const inner = document.querySelector('#view-home .home-inner');
-  if (inner) inner.innerHTML = '';
+  if (!inner) return;
+  const lang = state.learningLang;
+  const c = homeContent(lang);
+  inner.innerHTML = heroHtml(c, lang) + progressHtml(c) + bannerHtml(c) + featuresHtml(c) + aboutHtml(c);
+
+  const on = (id, fn) => { const el = document.getElementById(id); if (el) el.addEventListener('click', fn); };
+  on('home-start-hira', () => startScript('hiragana', 'あ'));
+  on('home-start-kata', () => startScript('katakana', 'ア'));
+  on('home-start-learn', () => switchTab('learn'));
+  on('home-start-lessons', () => switchTab('lessons'));
+  on('home-go-guide', () => switchTab('guide'));
+  on('home-guide-banner', () => switchTab('guide'));
+  inner.querySelector('#home-features')?.addEventListener('click', (e) => {
+    const card = e.target.closest('.feature-card[data-tab]');
+    if (card) switchTab(card.dataset.tab);
+  });
 }

@@ -53,6 +53,22 @@ export function ltrText(text) {
   return text ? `\u2066${text}\u2069` : '';
 }
 
+// Markup: a Persian data line (a meaning, a hint) with each Latin run in it
+// escaped and isolated, e.g. "تمرین خواندن (ka + a)": the run keeps its own
+// order and the parentheses around it stay with the Persian line.
+const LATIN_RUN = /[A-Za-z0-9\u00C0-\u024F](?:[A-Za-z0-9\u00C0-\u024F'’ .,+-]*[A-Za-z0-9\u00C0-\u024F])?/g;
+export function faMixed(text) {
+  if (!text) return '';
+  const s = String(text);
+  let out = '';
+  let last = 0;
+  for (const m of s.matchAll(LATIN_RUN)) {
+    out += escapeHtml(s.slice(last, m.index)) + ltr(m[0]);
+    last = m.index + m[0].length;
+  }
+  return out + escapeHtml(s.slice(last));
+}
+
 export function bilingualText(fa, en, sep = ' — ') {
   if (!en) return fa || '';
   if (!fa) return ltrText(en);

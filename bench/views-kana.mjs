@@ -1,0 +1,114 @@
+// Render cost of the home, guide, kana learn and kana practice views in
+// Chromium at device pixel ratio 2, over the built document:
+//   node bench/views-kana.mjs [runs]
+// It measures twice: the document as built, and the same document with the
+// handwriting widgets (stroke animator, drawing canvas, writing guide, stroke
+// list) replaced by empty stand-ins, which leaves the views' own share.
+// For each action, the median of `runs` (default 20) samples of
+//   cpu  — the page's main-thread CPU time from the action until two frames
+//          later, with everything the action set off (the learn view's stroke
+//          animator, mask and regions included; the practice desk's guide
+//          masks), less the same measurement around doing nothing;
+//   sync — wall time of the click handler with style and layout forced.
+// Not a test: prints figures and the machine's load.
+import { readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import * as esbuild from 'esbuild';
+import { launch, ensureBuilt, DOCUMENT, waitReady } from '../tests/e2e/browser.mjs';
+
+const RUNS = Number(process.argv[2]) || 20;
+const median = (a) => { const s = [...a].sort((x, y) => x - y); return s.length % 2 ? s[s.length >> 1] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2; };
+
+// The built document with the views' handwriting widgets stubbed out.
+async function documentWithoutWidgets() {
+  const stub = 'export function mountStrokeAnimator() {} export function setupDrawingCanvas() {} ' +
+    'export function setupWritingGuide() {} export function buildStrokeOrderList() { return document.createElement("ol"); }';
+  const js = await esbuild.build({
+    entryPoints: [join(dirname(DOCUMENT), '..', '..', 'ui', 'src', 'main.js')],
+    bundle: true, write: false, minify: true, format: 'iife', charset: 'utf8', loader: { '.json': 'json' }, logLevel: 'warning',
+    plugins: [{
+      name: 'no-widgets',
+      setup(b) {
+        b.onResolve({ filter: /handwriting\/index\.js$/ }, (a) => (a.importer.includes('/views/') ? { path: 'stub', namespace: 'stub' } : undefined));
+        b.onLoad({ filter: /.*/, namespace: 'stub' }, () => ({ contents: stub, loader: 'js' }));
+      },
+    }],
+  });
+  const file = join(dirname(DOCUMENT), 'index-no-widgets.html');
+  writeFileSync(file, readFileSync(DOCUMENT, 'utf8').replace(/<script>[\s\S]*<\/script>/, () => `<script>${js.outputFiles[0].text}</script>`));
+  return file;
+}
+
+await ensureBuilt();
+const browser = await launch();
+try {
+  for (const [label, file] of [['as built', DOCUMENT], ['views alone, widgets stubbed', await documentWithoutWidgets()]]) {
+    console.log(`== ${label}`);
+    await run(file);
+  }
+  console.log(`loadavg: ${readFileSync('/proc/loadavg', 'utf8').trim()}`);
+} finally {
+  await browser.close();
+}
+
+async function run(file) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 860 }, deviceScaleFactor: 2 });
+  const page = await context.newPage();
+  await page.goto(pathToFileURL(file).href);
+  await waitReady(page);
+  await page.evaluate(() => document.fonts.ready);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable', { timeDomain: 'threadTicks' });
+  const cpu = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value * 1000;
+
+  // Clicks `sel` (or nothing), then waits until the learn view's animator has
+  // its regions (when it exposes them) and two more frames have been drawn.
+  const act = (sel) => page.evaluate(async (sel) => {
+    const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
+    let sync = 0;
+    if (sel) {
+      const t = performance.now();
+      document.querySelector(sel).click();
+      void document.body.offsetHeight;
+      sync = performance.now() - t;
+    }
+    const host = document.querySelector('.view.active #learn-stroke-animator');
+    for (let i = 0; i < 200 && host && host.__strokeAnimator && !host.__strokeAnimator.regions; i++) await frame();
+    await frame();
+    await frame();
+    return sync;
+  }, sel);
+
+  async function measure(name, selFor) {
+    const costs = [];
+    const syncs = [];
+    for (let i = 0; i < RUNS + 2; i++) {
+      const sel = selFor(i);
+      const b0 = await cpu();
+      await act(null);
+      const idle = (await cpu()) - b0;
+      const c0 = await cpu();
+      const sync = await act(sel);
+      const cost = (await cpu()) - c0 - idle;
+      if (i >= 2) { costs.push(cost); syncs.push(sync); } // two warm-up runs
+    }
+    return { name, cpu: median(costs).toFixed(1), sync: median(syncs).toFixed(1), worstCpu: Math.max(...costs).toFixed(1) };
+  }
+
+  const rows = [];
+  const tab = (t) => `.tab-btn[data-tab="${t}"]`;
+  for (const t of ['home', 'guide', 'learn', 'practice']) {
+    await page.click(tab(t));
+    rows.push(await measure(`render ${t}`, () => tab(t)));
+  }
+  await page.click(tab('learn'));
+  rows.push(await measure('learn tile click', (i) => `#learn-group-list .kana-tile[data-char="${i % 2 ? 'ぬ' : 'な'}"]`));
+  await page.click(tab('practice'));
+  rows.push(await measure('practice tile click', (i) => `#practice-group-list .kana-tile[data-char="${i % 2 ? 'ぬ' : 'な'}"]`));
+
+  console.log(`Chromium, device pixel ratio 2, 1280 × 860, median of ${RUNS} (ms)`);
+  console.log('action                 cpu    sync   worst cpu');
+  for (const r of rows) console.log(`${r.name.padEnd(22)} ${r.cpu.padStart(5)}  ${r.sync.padStart(5)}  ${r.worstCpu.padStart(8)}`);
+  await context.close();
+}

@@ -1,0 +1,108 @@
+// Parts shared by the kana learn and practice views: the grid of a script's
+// characters by kana row (one builder; each view passes its own selection),
+// the script toggle's state, the prompt shown without a selection, and the
+// speech buttons of their detail panes.
+import { state, getProgress } from '../shell/state.js';
+import { buildGroups } from '../content/kana.js';
+import { playAudio } from '../speech/index.js';
+import { svgIcon } from '../widgets/icons.js';
+import { escapeHtml } from '../widgets/escape.js';
+
+// A character's tile: classes and marks from its progress entry and the
+// selection. The check, favourite and star marks are present only on the
+// tiles they belong to.
+function tileHtml(rec, selected, marks) {
+  const p = getProgress(rec.char);
+  const on = rec.char === selected;
+  const learned = p.learned === true;
+  const stars = Number(p.stars) > 0;
+  const fav = p.favorite === true;
+  let cls = 'kana-tile';
+  if (on) cls += ' active';
+  if (learned) cls += ' learned';
+  if (stars) cls += ' has-stars';
+  if (fav) cls += ' favorited';
+  const ch = escapeHtml(rec.char);
+  return `<button type="button" class="${cls}" data-char="${ch}" aria-pressed="${on}">` +
+    (learned ? marks.check : '') +
+    `<span class="glyph jp-text">${ch}</span>` +
+    `<span class="romaji en-text">${escapeHtml(rec.romaji)}</span>` +
+    (fav ? marks.fav : '') +
+    (stars ? marks.star : '') +
+    '</button>';
+}
+
+// Rebuilds `list` with the groups of `script`; the tile of `selected` is
+// marked active and a tile click calls onSelect(char). A tile that had the
+// keyboard focus keeps it across the rebuild.
+export function renderKanaGrid(list, script, selected, onSelect) {
+  if (!list) return;
+  const focused = list.contains(document.activeElement) ? document.activeElement.dataset.char : null;
+  const star = svgIcon('star', 9);
+  const marks = {
+    check: `<span class="check" aria-hidden="true">${svgIcon('check', 9)}</span>`,
+    fav: `<span class="fav-mark" aria-hidden="true">${star}</span>`,
+    star: `<span class="star-mark" aria-hidden="true">${star}</span>`,
+  };
+  let html = '';
+  for (const group of buildGroups(script)) {
+    html += '<div class="group-block"><div class="group-label">' +
+      `<span class="en en-text">${escapeHtml(group.name_en)}</span>` +
+      `<span class="fa fa-text">${escapeHtml(group.name_fa)}</span></div><div class="kana-grid">`;
+    for (const rec of group.characters) html += tileHtml(rec, selected, marks);
+    html += '</div></div>';
+  }
+  list.innerHTML = html;
+  for (const grid of list.querySelectorAll('.kana-grid')) {
+    grid.addEventListener('click', (e) => {
+      const tile = e.target.closest('.kana-tile[data-char]');
+      if (tile) onSelect(tile.dataset.char);
+    });
+  }
+  if (focused) {
+    for (const tile of list.querySelectorAll('.kana-tile')) {
+      if (tile.dataset.char === focused) { tile.focus({ preventScroll: true }); break; }
+    }
+  }
+}
+
+// Shows a script toggle again (the vocabulary views hide it) and marks the
+// button of the current script.
+export function syncScriptToggle(id) {
+  const toggle = document.getElementById(id);
+  if (!toggle) return;
+  toggle.classList.remove('hidden');
+  toggle.style.display = '';
+  for (const btn of toggle.querySelectorAll('button[data-script]')) {
+    const on = btn.dataset.script === state.script;
+    btn.classList.toggle('active', on);
+    btn.setAttribute('aria-pressed', String(on));
+  }
+}
+
+export const PROMPT_HTML = '<p class="detail-prompt fa-text">یک کاراکتر را از فهرست انتخاب کن.</p>';
+
+// Speaks through the page-wide entry point, so the audio mode decides the route.
+export function speakText(text) {
+  const speak = typeof globalThis.speakChar === 'function' ? globalThis.speakChar : playAudio;
+  try {
+    speak(text);
+  } catch (err) {
+    console.error('speakChar:', err);
+  }
+}
+
+// Speech buttons inside `root` carry their text in data-speak.
+export function bindSpeakButtons(root) {
+  root.addEventListener('click', (e) => {
+    const btn = e.target.closest('[data-speak]');
+    if (btn && root.contains(btn)) speakText(btn.dataset.speak);
+  });
+}
+
+// A speaker button for `text` (escaped), with the icon at `size`.
+export function speakButton(text, cls, size = 16, label = '') {
+  const t = escapeHtml(text);
+  return `<button type="button" class="${cls}" data-speak="${t}" title="تلفظ" aria-label="تلفظ ${t}">` +
+    `${svgIcon('sound', size)}${label}</button>`;
+}
