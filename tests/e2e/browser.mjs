@@ -71,6 +71,21 @@ export async function openApp(opts = {}) {
   return { browser, context, page, errors, close };
 }
 
+// Holds the page clock `ahead` ms past the page's present time. The present
+// is read from the page and read again when a slow machine overtook it before
+// the pause arrived, so the pause never lands in the page's past.
+export async function holdClock(page, ahead = 1000) {
+  for (let attempt = 0; ; attempt++) {
+    const now = await page.evaluate(() => Date.now());
+    try {
+      await page.clock.pauseAt(now + ahead);
+      return;
+    } catch (e) {
+      if (attempt >= 4 || !/past/i.test(String(e && e.message))) throw e;
+    }
+  }
+}
+
 // Start-up has finished when the loading overlay is hidden and #app shows.
 export async function waitReady(page) {
   await page.waitForFunction(() => {

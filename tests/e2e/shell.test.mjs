@@ -3,7 +3,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
-import { launch, openApp, ensureBuilt, standInHost, documentSize, SCREENSHOT_DIR } from './browser.mjs';
+import { launch, openApp, ensureBuilt, standInHost, documentSize, SCREENSHOT_DIR, holdClock } from './browser.mjs';
 
 let browser;
 before(async () => {
@@ -110,7 +110,7 @@ test('language switch relabels brand, tabs and menu; the same language again doe
   try {
     // Hold the page's timers so the toast checked below cannot expire on a busy machine.
     await page.clock.install();
-    await page.clock.pauseAt(Date.now() + 1000);
+    await holdClock(page);
     await page.click('#tab-strip [data-tab="guide"]');
     await chooseFromMenu(page, '#lang-btn', 'English');
     const s = await shellState(page);
@@ -294,7 +294,7 @@ test('toasts stack bottom-up and each leaves 2920 ms after it appeared', async (
   const { page, close } = await open();
   try {
     await page.clock.install();
-    await page.clock.pauseAt(Date.now() + 1000);
+    await holdClock(page);
     const msgs = async () => (await toasts(page)).map((t) => t.msg);
     await page.click('#audio-quality-toggle');        // t = 0: fast speech
     await page.clock.runFor(500);
@@ -330,7 +330,7 @@ test('voice test with a silent speech engine ends in the watchdog toast', async 
   const { page, errors, close } = await open({ storage: { vl_learning_lang: 'fr' }, host: silentSpeech, hostArg: [{ lang: 'fr-FR', name: 'F' }] });
   try {
     await page.clock.install();
-    await page.clock.pauseAt(Date.now() + 1000);
+    await holdClock(page);
     await page.click('#settings-btn');
     await page.click('#voice-test-btn');
     await page.clock.runFor(2000);
@@ -354,11 +354,16 @@ test('voice test speaks through speakChar and reports its start', async () => {
     },
   });
   try {
+    // On the page clock: the toasts checked below live 2920 ms, which a busy
+    // machine could let pass in real time.
+    await page.clock.install();
+    await holdClock(page);
     await page.click('#settings-btn');
     await page.click('#voice-test-btn');
+    await page.clock.runFor(100);
     await page.waitForFunction(() => document.querySelector('.toast.success'));
     assert.deepEqual(await page.evaluate(() => window.__spoken), ['あ', 'ja-JP', 0.85]);
-    await page.waitForTimeout(2100);
+    await page.clock.runFor(2000);
     const t = await toasts(page);
     assert.deepEqual(t.map((x) => x.msg), ['در حال آزمایش صدا…', 'صدا پخش شد!'], 'no watchdog toast after a start');
   } finally { await close(); }

@@ -3,7 +3,7 @@
 // without a host. Time runs on Playwright's page clock.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openApp, ensureBuilt, standInHost, waitReady } from './browser.mjs';
+import { launch, openApp, ensureBuilt, standInHost, waitReady, holdClock } from './browser.mjs';
 
 let browser;
 before(async () => {
@@ -34,7 +34,7 @@ const withHost = (arg) => `(${standInHost})(${JSON.stringify(arg)});(${updateHos
 // check waits for the test.
 async function openPaused(host) {
   const app = await openApp({ browser, host, clock: true, waitReady: false });
-  await app.page.clock.pauseAt(Date.now() + 1000);
+  await holdClock(app.page);
   await waitReady(app.page);
   return app;
 }

@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
-import { launch, openApp, ensureBuilt, SCREENSHOT_DIR } from './browser.mjs';
+import { launch, openApp, ensureBuilt, SCREENSHOT_DIR, holdClock } from './browser.mjs';
 import { traceOfA, densify } from '../fixtures/kana-trace.mjs';
 
 let browser;
@@ -203,7 +203,7 @@ test('learn: the detail of a character; the learned and favourite toggles keep t
 
     // a running animation is not disturbed by either toggle
     await page.clock.install();
-    await page.clock.pauseAt(Date.now() + 1000);
+    await holdClock(page);
     await page.evaluate(() => { document.querySelector('#learn-stroke-animator canvas').__kept = true; });
     await page.click('#learn-stroke-animator .sa-play');
     await page.clock.runFor(400);

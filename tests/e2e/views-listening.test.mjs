@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
-import { launch, openApp, ensureBuilt, standInHost, SCREENSHOT_DIR } from './browser.mjs';
+import { launch, openApp, ensureBuilt, standInHost, SCREENSHOT_DIR, holdClock } from './browser.mjs';
 import { silentMp3 } from './speech-mp3.mjs';
 import KANA from '../../ui/content/kana.json' with { type: 'json' };
 import EN from '../../ui/content/en.json' with { type: 'json' };
@@ -74,7 +74,7 @@ async function openAudio({ lang = 'ja', mode = 'web', viewport, theme } = {}) {
   });
   const { page } = app;
   await page.clock.install();
-  await page.clock.pauseAt(Date.now() + 1000);
+  await holdClock(page);
   await page.click('.tab-btn[data-tab="audio"]');
   return app;
 }
