@@ -360,10 +360,10 @@ test('voice test speaks through speakChar and reports its start', async () => {
     await holdClock(page);
     await page.click('#settings-btn');
     await page.click('#voice-test-btn');
-    await page.clock.runFor(100);
-    await page.waitForFunction(() => document.querySelector('.toast.success'));
+    await page.clock.runFor(300);
+    assert.ok(await page.evaluate(() => document.querySelector('.toast.success')), 'the start is reported');
     assert.deepEqual(await page.evaluate(() => window.__spoken), ['あ', 'ja-JP', 0.85]);
-    await page.clock.runFor(2000);
+    await page.clock.runFor(1800);
     const t = await toasts(page);
     assert.deepEqual(t.map((x) => x.msg), ['در حال آزمایش صدا…', 'صدا پخش شد!'], 'no watchdog toast after a start');
   } finally { await close(); }
