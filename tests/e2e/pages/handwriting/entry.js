@@ -2,7 +2,6 @@
 // state and a manual display-frame driver on window.HW.
 import { state } from '../../../../ui/src/shell/state.js';
 import * as hw from '../../../../ui/src/handwriting/index.js';
-import { KANA_FIXTURE } from './kana-fixture.js';
 import { KANA } from '../../../../ui/src/content/kana.js';
 
 const frames = { manual: false, queue: new Map(), next: 1 };
@@ -38,43 +37,13 @@ const PRACTICE_MARKUP = `
 function mountPractice(kind, arg) {
   const host = document.getElementById('host');
   host.innerHTML = PRACTICE_MARKUP;
-  if (kind === 'kana' || kind === 'kana-table') {
-    const rec = kind === 'kana' ? KANA_FIXTURE[arg] : kanaRecord(arg);
+  if (kind === 'kana') {
+    const rec = kanaRecord(arg);
     hw.setupDrawingCanvas(rec, () => { window.__gridRebuilt = (window.__gridRebuilt || 0) + 1; });
     hw.setupWritingGuide(rec);
   } else {
     hw.setupWordDrawingCanvas({ word: arg.word }, arg.key, arg.lang || 'en');
   }
-}
-
-// Resolves once the drawing canvas has its masks.
-function masksReady() {
-  return new Promise((resolve) => {
-    const poll = () => {
-      const st = document.getElementById('dc-draw').__tracing;
-      if (st && st.guideMask) resolve(st.size); else setTimeout(poll, 20);
-    };
-    poll();
-  });
-}
-
-// Horizontal runs of the guide mask every `stepUnits` logical units, in
-// logical coordinates: a trace that covers the glyph.
-function guideRuns(stepUnits, logical) {
-  const st = document.getElementById('dc-draw').__tracing;
-  const n = st.size;
-  const runs = [];
-  for (let ly = stepUnits / 2; ly < logical; ly += stepUnits) {
-    const y = Math.round((ly / logical) * n);
-    let x = 0;
-    while (x < n) {
-      while (x < n && !st.guideMask[y * n + x]) x++;
-      const a = x;
-      while (x < n && st.guideMask[y * n + x]) x++;
-      if (x > a) runs.push([(a / n) * logical, ly, ((x - 1) / n) * logical, ly]);
-    }
-  }
-  return runs;
 }
 
 // Dispatches pointer events (mouse, pen or touch) along a polyline given in
@@ -89,8 +58,13 @@ function pointerStroke(points, logical, pointerType = 'pen', opts = {}) {
   if (!opts.keepDown) c.dispatchEvent(new PointerEvent(opts.endWith || 'pointerup', { ...base, ...at(points[points.length - 1]) }));
 }
 
-// Records of the course table when present, else the fixture's.
-const kanaRecord = (ch) => (KANA || []).find((r) => r.char === ch) || KANA_FIXTURE[ch];
+const kanaRecord = (ch) => KANA.find((r) => r.char === ch);
 
-window.HW = { ...hw, state, KANA_FIXTURE, KANA, kanaRecord, manualFrames, step, pendingFrames, mountPractice, masksReady, guideRuns, pointerStroke };
+// Switches the page's theme as the app does (root element and body).
+function setTheme(name) {
+  document.documentElement.setAttribute('data-theme', name);
+  document.body.setAttribute('data-theme', name);
+}
+
+window.HW = { ...hw, state, KANA, kanaRecord, manualFrames, step, pendingFrames, mountPractice, pointerStroke, setTheme };
 window.__hwReady = true;
