@@ -3,6 +3,9 @@
 // custom properties. Pure.
 
 export const MIN_CONTRAST = 3;
+// Inks are chosen for a little more, since the real background (a gradient
+// behind translucent surfaces) is only estimated.
+const TARGET = MIN_CONTRAST + 0.3;
 
 // '#rgb', '#rrggbb', 'rgb(...)' or 'rgba(...)' -> [r, g, b, a] (a 0..1), or
 // null.
@@ -98,12 +101,12 @@ export function canvasBackground(vars) {
 export function strokeInks(vars, activeInk, guideStart = 0) {
   const bg = canvasBackground(vars);
   const text = parseColor(vars.text) || [31, 27, 22, 1];
-  const done = ensureContrast(text, bg);
-  const active = ensureContrast(activeInk, bg);
+  const done = ensureContrast(text, bg, TARGET);
+  const active = ensureContrast(activeInk, bg, TARGET);
   return {
     background: bg,
     done,
     active,
-    guide: { color: done, alpha: alphaForContrast(done, bg, MIN_CONTRAST, guideStart) },
+    guide: { color: done, alpha: alphaForContrast(done, bg, TARGET, guideStart) },
   };
 }

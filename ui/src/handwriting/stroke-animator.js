@@ -5,6 +5,7 @@
 // colour; with a counter, a direction box, controls and a stroke list.
 import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
+import { faDigits, ltr } from '../widgets/text.js';
 import { deviceRatio, themeInks } from './dom.js';
 import { kanaShape, kanaSvg, boxPlacement, drawKanaFrame } from './kana-render.js';
 import { strokePlayback } from './playback.js';
@@ -27,9 +28,9 @@ export function buildStrokeOrderList(character, currentStroke, total) {
     const li = document.createElement('li');
     li.dataset.order = String(s.order);
     li.innerHTML =
-      `<span class="num">${escapeHtml(s.order)}</span>` +
-      `<span class="text"><span class="en">${escapeHtml(s.direction_en)}</span>` +
-      `<span class="fa" style="display:block;font-size:11px;margin-top:2px;color:var(--muted, #8a8175)">${escapeHtml(s.direction_fa)}</span></span>`;
+      `<span class="num">${faDigits(s.order)}</span>` +
+      `<span class="text"><span class="en" dir="ltr">${escapeHtml(s.direction_en)}</span>` +
+      `<span class="fa" dir="rtl" style="display:block;font-size:11px;margin-top:2px;color:var(--muted, #8a8175)">${escapeHtml(s.direction_fa)}</span></span>`;
     markStrokeItem(li, currentStroke, total);
     ol.appendChild(li);
   }
@@ -97,9 +98,9 @@ export function mountStrokeAnimator(container, character, size) {
       const s = texts[cs] || { order: cs + 1, direction_en: '', direction_fa: '' };
       dirBox.classList.remove('done');
       dirBox.innerHTML =
-        `<span class="num">خط ${s.order} · Stroke ${s.order}</span>` +
-        `<span class="en">${escapeHtml(s.direction_en)}</span>` +
-        `<span class="fa">${escapeHtml(s.direction_fa)}</span>`;
+        `<span class="num">خط ${faDigits(s.order)} · ${ltr(`Stroke ${s.order}`)}</span>` +
+        `<span class="en" dir="ltr">${escapeHtml(s.direction_en)}</span>` +
+        `<span class="fa" dir="rtl">${escapeHtml(s.direction_fa)}</span>`;
     } else {
       dirBox.classList.add('done');
       dirBox.innerHTML = `<span class="num">${svgIcon('check', 14)}</span> کامل شد! همهی خطوط کشیده شدند.`;

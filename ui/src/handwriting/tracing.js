@@ -46,15 +46,27 @@ export function createTracingSurface(opts) {
     drawn: [],
   };
 
+  // The guide is drawn opaque on a layer of its own, then laid over the
+  // sheet at its opacity, so crossing strokes do not show darker.
+  const layer = document.createElement('canvas');
+  layer.width = size;
+  layer.height = size;
+  const lctx = layer.getContext('2d');
+
   function renderGuide() {
     gctx.clearRect(0, 0, logical, logical);
     opts.drawBackground(gctx);
     const inks = themeInks(GUIDE_INK, opts.guideAlpha);
+    lctx.setTransform(1, 0, 0, 1, 0, 0);
+    lctx.clearRect(0, 0, size, size);
+    lctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+    lctx.fillStyle = inks.guide;
+    lctx.strokeStyle = inks.guide;
+    opts.drawGuide(lctx);
     gctx.save();
+    gctx.setTransform(1, 0, 0, 1, 0, 0);
     gctx.globalAlpha = Math.min(1, inks.guideAlpha + (opts.guideBoost ? opts.guideBoost() : 0));
-    gctx.fillStyle = inks.guide;
-    gctx.strokeStyle = inks.guide;
-    opts.drawGuide(gctx);
+    gctx.drawImage(layer, 0, 0);
     gctx.restore();
   }
 

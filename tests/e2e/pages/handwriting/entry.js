@@ -2,6 +2,8 @@
 // state and a manual display-frame driver on window.HW.
 import { state } from '../../../../ui/src/shell/state.js';
 import * as hw from '../../../../ui/src/handwriting/index.js';
+import { themeInks } from '../../../../ui/src/handwriting/dom.js';
+import { boxPlacement } from '../../../../ui/src/handwriting/kana-render.js';
 import { KANA } from '../../../../ui/src/content/kana.js';
 
 const frames = { manual: false, queue: new Map(), next: 1 };
@@ -31,11 +33,12 @@ const PRACTICE_MARKUP = `
   <button id="dc-toggle-guide">guide</button><button id="dc-hint">hint</button>
   <button id="dc-clear">clear</button><button id="dc-check">check</button>
   <div id="dc-result"></div>
-  <canvas id="wg-canvas"></canvas><div id="wg-progress"><div id="wg-bar"></div></div>
+  <div class="wg-canvas-wrap" style="width:280px;height:280px"><canvas id="wg-canvas"></canvas>
+    <div class="wg-progress"><div id="wg-bar" class="wg-progress-bar"></div></div></div>
   <button id="wg-play">play</button><button id="wg-replay">replay</button>`;
 
-function mountPractice(kind, arg) {
-  const host = document.getElementById('host');
+function mountPractice(kind, arg, into) {
+  const host = into || document.getElementById('host');
   host.innerHTML = PRACTICE_MARKUP;
   if (kind === 'kana') {
     const rec = kanaRecord(arg);
@@ -66,5 +69,28 @@ function setTheme(name) {
   document.body.setAttribute('data-theme', name);
 }
 
-window.HW = { ...hw, state, KANA, kanaRecord, manualFrames, step, pendingFrames, mountPractice, pointerStroke, setTheme };
+// The point at fraction t of stroke k's median of a kana, in device pixels
+// of a square canvas of `side` device pixels placed as the animators place it.
+function medianPoint(ch, k, t, side, scale = hw.GLYPH_SCALE) {
+  const s = hw.getKanaStrokes(ch)[k];
+  const place = boxPlacement(side, scale);
+  const pts = s.median;
+  const total = s.cum[s.cum.length - 1];
+  let i = 1;
+  while (i < pts.length - 1 && s.cum[i] < t * total) i++;
+  const seg = s.cum[i] - s.cum[i - 1] || 1;
+  const f = Math.min(1, Math.max(0, (t * total - s.cum[i - 1]) / seg));
+  const x = pts[i - 1][0] + (pts[i][0] - pts[i - 1][0]) * f, y = pts[i - 1][1] + (pts[i][1] - pts[i - 1][1]) * f;
+  return [Math.round(place.ox + x * place.k), Math.round(place.oy + y * place.k)];
+}
+
+// RGBA of a canvas pixel.
+function pixel(canvas, x, y) {
+  return [...canvas.getContext('2d').getImageData(x, y, 1, 1).data];
+}
+
+window.HW = {
+  ...hw, state, KANA, kanaRecord, manualFrames, step, pendingFrames, mountPractice, pointerStroke, setTheme,
+  themeInks, medianPoint, pixel,
+};
 window.__hwReady = true;
