@@ -7,9 +7,9 @@ import { handwritingSession } from './pages/handwriting/harness.mjs';
 const hw = handwritingSession();
 
 // Snapshot of a mounted kana animator: state, texts and list marks, and
-// what its canvas shows: the alpha at points along each stroke's median
-// (fractions 0.1, 0.5 and 0.9 of its length) and whether anything besides
-// the strokes is drawn (the pen tip's glow).
+// what its canvas shows: whether there is ink at points along each stroke's
+// median (fractions 0.1, 0.5 and 0.9 of its length), the colour near each
+// stroke's start, and whether the pen tip's glow is drawn.
 const snap = (page, ch = 'な') => page.evaluate((ch) => {
   const host = document.getElementById('host');
   const st = host.__strokeAnimator;

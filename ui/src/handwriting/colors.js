@@ -95,14 +95,15 @@ export function canvasBackground(vars) {
 // Inks of the stroke widgets for a theme's custom properties
 // { bg, panel, panel2, text }: `done` (finished strokes, the theme's text
 // colour), `active` (the stroke being drawn: the given ink, lightened or
-// darkened where the theme needs it), `guide` (the tracing guide's colour
+// darkened where the theme needs it; null without one), `guide` (the
+// tracing guide's colour
 // and the opacity at which it still stands out), all at least 3:1 against
 // the canvas background.
 export function strokeInks(vars, activeInk, guideStart = 0) {
   const bg = canvasBackground(vars);
   const text = parseColor(vars.text) || [31, 27, 22, 1];
   const done = ensureContrast(text, bg, TARGET);
-  const active = ensureContrast(activeInk, bg, TARGET);
+  const active = activeInk ? ensureContrast(activeInk, bg, TARGET) : null;
   return {
     background: bg,
     done,

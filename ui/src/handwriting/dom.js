@@ -14,8 +14,9 @@ export function bodyVar(name, fallback) {
 
 // The stroke inks for the document's current theme (see strokeInks), as CSS
 // colours; read afresh each call, so a theme change shows at the next frame,
-// and computed again only when the theme's values change.
-let inkCache = { key: '', inks: null };
+// and computed again only when the theme's values change. `activeInk` may
+// be null where only the finished and guide inks are needed.
+const inkCache = new Map();
 export function themeInks(activeInk, guideStart = 0.22) {
   const cs = getComputedStyle(document.body);
   const vars = {
@@ -23,14 +24,14 @@ export function themeInks(activeInk, guideStart = 0.22) {
     panel2: cs.getPropertyValue('--panel-2'), text: cs.getPropertyValue('--text'),
   };
   const key = `${vars.bg}|${vars.panel}|${vars.panel2}|${vars.text}|${activeInk}|${guideStart}`;
-  if (inkCache.key !== key) {
-    const inks = strokeInks(vars, activeInk, guideStart);
-    inkCache = {
-      key,
-      inks: { done: css(inks.done), active: css(inks.active), guide: css(inks.guide.color), guideAlpha: inks.guide.alpha },
-    };
+  let inks = inkCache.get(key);
+  if (!inks) {
+    const c = strokeInks(vars, activeInk, guideStart);
+    inks = { done: css(c.done), active: c.active && css(c.active), guide: css(c.guide.color), guideAlpha: c.guide.alpha };
+    if (inkCache.size >= 32) inkCache.clear();
+    inkCache.set(key, inks);
   }
-  return inkCache.inks;
+  return inks;
 }
 
 // Pen tip centred on (x, y) in the context's own units: a glowing disc, the

@@ -12,7 +12,6 @@ import { prepareReference, judgeTrace, distanceToReference } from './matcher.js'
 import { checkPatch, samplePoints, offPathStep, judgeOptions, HIDDEN_GUIDE_OPACITY } from './scoring.js';
 
 export const DEFAULT_INK = '#e10a17';
-const GUIDE_INK = [31, 27, 22];
 const DEFAULT_DANGER = '#ff5f6d';
 
 // opts: guide, draw (canvases), container (holds them; the strokes that went
@@ -56,7 +55,7 @@ export function createTracingSurface(opts) {
   function renderGuide() {
     gctx.clearRect(0, 0, logical, logical);
     opts.drawBackground(gctx);
-    const inks = themeInks(GUIDE_INK, opts.guideAlpha);
+    const inks = themeInks(null, opts.guideAlpha);
     lctx.setTransform(1, 0, 0, 1, 0, 0);
     lctx.clearRect(0, 0, size, size);
     lctx.setTransform(ratio, 0, 0, ratio, 0, 0);

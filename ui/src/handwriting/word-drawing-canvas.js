@@ -15,15 +15,18 @@ export const GUIDE_ALPHA = 0.22;
 export const DILATE_RADIUS = 14;
 export const WARNING_COLOR = '#b91c1c';
 const SHEET_COLOR = 'rgba(180, 160, 120, 0.20)';
+const X_HEIGHT = 25, BASE_LINE = 75; // in the letter box (see tools/letter-strokes.mjs)
 
-// Lined sheet: two guide lines and a frame, logical units.
-export function drawSheet(ctx) {
+// Lined sheet: two guide lines and a frame, logical units. With the word's
+// layout the lines are its letters' x-height and base line, else the lines
+// 0.18 of the sheet above and below its middle.
+export function drawSheet(ctx, layout) {
   ctx.save();
   ctx.strokeStyle = SHEET_COLOR;
   ctx.lineWidth = 1;
   ctx.beginPath();
-  const a = 190 - 0.18 * LOGICAL;
-  const b = 190 + 0.18 * LOGICAL;
+  const a = layout ? layout.oy + X_HEIGHT * layout.k : 190 - 0.18 * LOGICAL;
+  const b = layout ? layout.oy + BASE_LINE * layout.k : 190 + 0.18 * LOGICAL;
   ctx.moveTo(20, a); ctx.lineTo(360, a);
   ctx.moveTo(20, b); ctx.lineTo(360, b);
   ctx.stroke();
@@ -102,7 +105,7 @@ export function setupWordDrawingCanvas(wordObj, progressKey, lang) {
     reference: { strokes: layout.strokes.map((s) => s.median), size: layout.cell },
     tolerance: lineWidth / 2 + DILATE_RADIUS,
     guideAlpha: GUIDE_ALPHA,
-    drawBackground: drawSheet,
+    drawBackground: (ctx) => drawSheet(ctx, layout),
     drawGuide(ctx) {
       ctx.translate(layout.ox, layout.oy);
       ctx.scale(layout.k, layout.k);
