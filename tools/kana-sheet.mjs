@@ -12,20 +12,16 @@
 import { mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { buildPage, startServer, launch, openPage } from '../tests/e2e/pages/handwriting/harness.mjs';
+import { withPages } from '../tests/e2e/pages/handwriting/harness.mjs';
 
 const out = join(dirname(fileURLToPath(import.meta.url)), '..', 'build');
 mkdirSync(out, { recursive: true });
 
-await buildPage();
-const { server, url } = await startServer();
-const browser = await launch();
-try {
-  const { page, context } = await openPage(browser, url, 1);
+const files = [];
+await withPages([1], async (page) => {
   await page.setViewportSize({ width: 1680, height: 1000 });
 
   // Mid-animation and finished, in the light theme and a dark one.
-  const files = [];
   for (const theme of ['light', 'ocean']) {
     for (const state of ['mid', 'end']) {
       await page.setViewportSize({ width: 1680, height: 1000 });
@@ -115,9 +111,5 @@ try {
   await page.screenshot({ path: file, fullPage: true });
   files.push(file);
   }
-  await context.close();
-  console.log(`wrote ${files.join(', ')}`);
-} finally {
-  await browser.close();
-  server.close();
-}
+});
+console.log(`wrote ${files.join(', ')}`);

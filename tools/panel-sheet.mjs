@@ -6,7 +6,7 @@
 import { mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { buildPage, startServer, launch, openPage } from '../tests/e2e/pages/handwriting/harness.mjs';
+import { withPages } from '../tests/e2e/pages/handwriting/harness.mjs';
 import { panelItems, handTrace, rng, surfaceStroke } from '../tests/unit/handwriting-panel.mjs';
 import { prepareReference, judgeTrace } from '../ui/src/handwriting/matcher.js';
 import { judgeOptions } from '../ui/src/handwriting/scoring.js';
@@ -45,11 +45,7 @@ for (const item of items) {
 const pick = (kase, dir) => judged.filter((j) => j.kase === kase).sort((a, b) => dir * (a.r.score - b.r.score)).slice(0, 4);
 const chosen = [...pick('faithful', 1), ...pick('backwards', -1), ...pick('offset', -1), ...pick('offset', 1), ...pick('scribble', -1)];
 
-await buildPage();
-const { server, url } = await startServer();
-const browser = await launch();
-try {
-  const { page, context } = await openPage(browser, url, 1);
+await withPages([1], async (page) => {
   await page.setViewportSize({ width: 1500, height: 900 });
   const cases = chosen.map((j) => ({
     kind: j.item.kind, name: j.item.name, kase: j.kase, logical: j.item.logical, trace: j.trace,
@@ -88,9 +84,5 @@ try {
   }, cases);
   await page.setViewportSize({ width: 1500, height: height + 60 });
   await page.locator('#host > div').screenshot({ path: join(out, 'panel-worst.png') });
-  await context.close();
-  console.log(`wrote ${join(out, 'panel-worst.png')}`);
-} finally {
-  await browser.close();
-  server.close();
-}
+});
+console.log(`wrote ${join(out, 'panel-worst.png')}`);

@@ -9,9 +9,12 @@ const hw = handwritingSession();
 // Snapshot of a mounted kana animator: state, texts and list marks, and
 // what its canvas shows: whether there is ink at points along each stroke's
 // median (fractions 0.1, 0.5 and 0.9 of its length), the colour near each
-// stroke's start, and whether the pen tip's glow is drawn.
-const snap = (page, ch = 'な') => page.evaluate((ch) => {
+// stroke's start, and whether the pen tip's glow is drawn. With `click`, the
+// control of that class is clicked first, in the same task (so no timer
+// can run in between).
+const snap = (page, ch = 'な', click = null) => page.evaluate(({ ch, click }) => {
   const host = document.getElementById('host');
+  if (click) host.querySelector(`.${click}`).click();
   const st = host.__strokeAnimator;
   const c = host.querySelector('.sa-canvas');
   const n = st.strokes;
@@ -36,7 +39,7 @@ const snap = (page, ch = 'な') => page.evaluate((ch) => {
     inks: { done: inks.done.replace(/rgb\(|\)| /g, ''), active: inks.active.replace(/rgb\(|\)| /g, '') },
     width: c.width,
   };
-}, ch);
+}, { ch, click });
 
 test('kana animator: the pen runs along each median in order and direction; play, pause, back, forward, reset, restart', async () => {
   const { page, context, errors } = await hw.open(1);
@@ -92,8 +95,7 @@ test('kana animator: the pen runs along each median in order and direction; play
   assert.deepEqual([s.active, s.done], [[], ['1', '2', '3', '4']]);
 
   // play on a finished animation: reset at once, play 60 ms later
-  await click('sa-play');
-  s = await snap(page);
+  s = await snap(page, 'な', 'sa-play');
   assert.deepEqual([s.cs, s.playing, s.along[0]], [0, false, '000']);
   await page.waitForFunction(() => document.getElementById('host').__strokeAnimator.isPlaying);
   assert.equal((await snap(page)).pending, 1);

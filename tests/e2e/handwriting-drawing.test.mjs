@@ -9,7 +9,10 @@ import { kanaReference, wordReference } from '../../ui/src/handwriting/reference
 
 const hw = handwritingSession();
 
-const lastToast = (page) => page.evaluate(() => {
+// Clicks the check button and reads the toast it shows, in one task (so
+// the toast cannot have expired meanwhile on a loaded machine).
+const check = (page) => page.evaluate(() => {
+  document.getElementById('dc-check').click();
   const t = document.querySelector('#toast-container .toast:last-child');
   return t ? { cls: t.className, text: t.textContent } : null;
 });
@@ -62,7 +65,7 @@ for (const dpr of [1, 2]) {
       await drawStrokes(page, faithful, 400, 'pen');
     }
     assert.equal(await page.evaluate(() => document.getElementById('dc-container').classList.contains('off-path')), false);
-    await page.click('#dc-check');
+    let toast = await check(page);
     let out = await result(page, 'な');
     assert.equal(out.rec.stars, 3);
     assert.equal(out.rec.learned, true);
@@ -72,12 +75,12 @@ for (const dpr of [1, 2]) {
     assert.match(out.text, /^[۰-۹]+٪پوشش: [۰-۹]+٪ · دقت: [۰-۹]+٪/, 'Persian digits');
     assert.deepEqual([out.faults, out.marks], [[], 0]);
     assert.equal(await page.evaluate(() => window.__gridRebuilt), 1);
-    assert.match((await lastToast(page)).text, /^آفرین! ۳ ستاره/);
+    assert.match(toast.text, /^آفرین! ۳ ستاره/);
 
     // the hint and the hidden guide do not change the judgement
     await page.click('#dc-hint');
     await page.click('#dc-toggle-guide');
-    await page.click('#dc-check');
+    await check(page);
     const again = await page.evaluate(() => ({ rec: HW.state.progress['な'], hint: document.getElementById('dc-hint').className, op: document.getElementById('dc-guide').style.opacity }));
     assert.deepEqual([again.rec.lastScore, again.hint, again.op], [out.rec.lastScore, 'active', '0.15']);
 
@@ -86,7 +89,8 @@ for (const dpr of [1, 2]) {
     assert.equal(await page.evaluate(() => document.getElementById('dc-result').innerHTML), '');
     const backwards = traces(ref, 21).map((s, i) => (i === 1 ? s.slice().reverse() : s));
     await drawStrokes(page, backwards, 400, 'touch');
-    await page.click('#dc-check');
+    toast = await check(page);
+    assert.match(toast.text, /^آفرین! ۲ ستاره|^یک ستاره/);
     out = await result(page, 'な');
     assert.ok(out.stars <= 2, `stars ${out.stars}`);
     assert.deepEqual(out.faults, ['خط ۲: جهت اشتباه']);
@@ -104,11 +108,9 @@ for (const dpr of [1, 2]) {
 test('kana canvas: a scribble earns nothing; a tap or an empty canvas is nothing drawn; straying warns, leaving clears it', async () => {
   const { page, context, errors } = await hw.open(1);
   await page.evaluate(() => HW.mountPractice('kana', 'し'));
-  await page.click('#dc-check');
-  assert.deepEqual(await lastToast(page), { cls: 'toast error', text: 'هنوز چیزی نکشیدی!ابتدا کاراکتر را روی بوم رسم کن.' });
+  assert.deepEqual(await check(page), { cls: 'toast error', text: 'هنوز چیزی نکشیدی!ابتدا کاراکتر را روی بوم رسم کن.' });
   await drawStrokes(page, [[[200, 200]]], 400, 'touch');
-  await page.click('#dc-check');
-  assert.equal((await lastToast(page)).text, 'هنوز چیزی نکشیدی!ابتدا کاراکتر را روی بوم رسم کن.');
+  assert.equal((await check(page)).text, 'هنوز چیزی نکشیدی!ابتدا کاراکتر را روی بوم رسم کن.');
   assert.deepEqual(await page.evaluate(() => HW.state.progress), {});
   assert.equal(await page.evaluate(() => document.getElementById('dc-result').innerHTML), '');
 
@@ -116,11 +118,11 @@ test('kana canvas: a scribble earns nothing; a tap or an empty canvas is nothing
   const rand = rng(3);
   const scribble = [Array.from({ length: 40 }, () => [50 + rand() * 300, 50 + rand() * 300])];
   await drawStrokes(page, scribble, 400, 'pen');
-  await page.click('#dc-check');
+  const toast = await check(page);
   const out = await result(page, 'し');
   assert.equal(out.rec.stars, 0);
   assert.equal(out.stars, 0);
-  assert.match((await lastToast(page)).text, /^بازم تمرین کن/);
+  assert.match(toast.text, /^بازم تمرین کن/);
 
   const warned = () => page.evaluate(() => document.getElementById('dc-container').classList.contains('off-path'));
   // along the left edge, far from the character: 3 misses are tolerated, the 4th warns
@@ -150,8 +152,7 @@ test('word canvas: a traced word (its i-dot tapped) is recorded under its key an
       '<button class="vl-word-row" data-key="vl:en:animals:dog:">dog</button>';
     document.body.appendChild(list);
   }, key);
-  await page.click('#dc-check');
-  assert.equal((await lastToast(page)).text, 'هنوز چیزی نکشیدی!ابتدا کلمه را روی بوم رسم کن.');
+  assert.equal((await check(page)).text, 'هنوز چیزی نکشیدی!ابتدا کلمه را روی بوم رسم کن.');
 
   const ref = wordReference('bird');
   const rand = rng(8);
@@ -163,7 +164,7 @@ test('word canvas: a traced word (its i-dot tapped) is recorded under its key an
   await drawStrokes(page, strokes, 380, 'mouse');
   const drawnLines = strokes.filter((s) => s.length > 1).length;
   assert.equal(await page.evaluate(() => document.querySelector('#dc-container .stroke-counter .cur').textContent), String(drawnLines));
-  await page.click('#dc-check');
+  await check(page);
   const out = await page.evaluate((k) => ({
     rec: HW.state.progress[k],
     kana: HW.state.progress['あ'],

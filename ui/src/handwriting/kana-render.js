@@ -73,13 +73,16 @@ function revealStroke(ctx, s, upto) {
 }
 
 // One frame on a canvas of `side` device pixels: strokes before `stroke`
-// whole in `done`, stroke `stroke` revealed to `progress` (0..1) in `active`,
-// and the pen tip (radii in device pixels) at the pen while the stroke is
-// partly drawn. `place` is the box placement in device pixels.
-export function drawKanaFrame(ctx, shape, side, place, stroke, progress, done, active, pen) {
+// whole in the finished ink, stroke `stroke` revealed to `progress` (0..1)
+// in the active ink, and the pen tip (radii in device pixels) at the pen
+// while the stroke is partly drawn. `place` is the box placement in device
+// pixels; inks() gives { done, active } and is asked only when something is
+// drawn (an empty frame reads no styles).
+export function drawKanaFrame(ctx, shape, side, place, stroke, progress, inks, pen) {
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.clearRect(0, 0, side, side);
-  if (!shape.length) return;
+  if (!shape.length || (stroke <= 0 && !(progress > 0))) return;
+  const { done, active } = inks();
   ctx.setTransform(place.k, 0, 0, place.k, place.ox, place.oy);
   const last = Math.min(stroke, shape.length - 1);
   for (let i = 0; i <= last; i++) {

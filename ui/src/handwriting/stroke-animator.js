@@ -87,8 +87,7 @@ export function mountStrokeAnimator(container, character, size) {
   playBtn.innerHTML = `${svgIcon('play', 16)} پخش`;
 
   function drawFrame(s, p) {
-    const inks = themeInks(SA_INK_COLOR);
-    drawKanaFrame(ctx, shape, DEV, place, s, p, inks.done, inks.active, pen);
+    drawKanaFrame(ctx, shape, DEV, place, s, p, () => themeInks(SA_INK_COLOR), pen);
   }
 
   function renderInfo() {

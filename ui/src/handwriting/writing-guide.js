@@ -34,8 +34,10 @@ export function setupWritingGuide(character) {
 
   // The bar shows the share of the whole run, pauses included.
   function drawFrame(s, p) {
-    const ink = themeInks(WG_INK_COLOR).active;
-    drawKanaFrame(ctx, shape, grid, place, s, p, ink, ink, pen);
+    drawKanaFrame(ctx, shape, grid, place, s, p, () => {
+      const ink = themeInks(WG_INK_COLOR).active;
+      return { done: ink, active: ink };
+    }, pen);
     if (bar) bar.style.width = `${st.progress * 100}%`;
   }
 
