@@ -3,7 +3,7 @@ export * from './timeline.js';
 export * from './scoring.js';
 export * from './matcher.js';
 export { drawPenTip } from './dom.js';
-export { KANA_BOX, getKanaStrokes, hasKanaStrokes } from './kana-strokes.js';
+export { KANA_BOX, getKanaStrokes } from './kana-strokes.js';
 export { mountStrokeAnimator, buildStrokeOrderList, STROKE_DURATION, PAUSE_BETWEEN, SA_INK_COLOR, SA_DONE_COLOR, GLYPH_SCALE } from './stroke-animator.js';
 export { kanaReference, wordReference, wordLayout } from './references.js';
 export { setupDrawingCanvas, drawGrid, DC_LOGICAL, DC_BRUSH, DC_GUIDE_ALPHA, DC_DILATE } from './drawing-canvas.js';

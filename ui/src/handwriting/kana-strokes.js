@@ -27,7 +27,3 @@ export function getKanaStrokes(ch) {
   cache.set(ch, strokes);
   return strokes;
 }
-
-export function hasKanaStrokes(ch) {
-  return Object.prototype.hasOwnProperty.call(DATA, ch);
-}
