@@ -1,6 +1,7 @@
 // Bundles the page into one self-contained HTML document:
 // the skeleton (ui/index.html) with the fonts, the style sheet and the
-// script inlined.
+// script inlined, and the third-party notices (resources/) in the settings
+// dialog.
 //   node ui/build.mjs [--out FILE]      (default: build/ui/index.html)
 import * as esbuild from 'esbuild';
 import { readFile, writeFile, mkdir } from 'node:fs/promises';
@@ -42,13 +43,19 @@ export async function buildDocument({ withFonts = true } = {}) {
   if (/<\/script/i.test(script)) throw new Error('bundled script contains a closing script tag');
   if (/<\/style/i.test(style)) throw new Error('bundled style sheet contains a closing style tag');
   const skeleton = await readFile(join(uiDir, 'index.html'), 'utf8');
-  for (const marker of ['<!-- @styles -->', '<!-- @script -->']) {
+  const notices = await readFile(join(uiDir, '..', 'resources', 'third-party-notices.txt'), 'utf8');
+  for (const marker of ['<!-- @styles -->', '<!-- @script -->', '<!-- @notices -->']) {
     if (!skeleton.includes(marker)) throw new Error(`ui/index.html lacks the marker ${marker}`);
   }
   // Replacement functions, so "$&" and friends inside the bundle stay literal.
   return skeleton
+    .replace('<!-- @notices -->', () => escapeText(notices))
     .replace('<!-- @styles -->', () => `<style>${style}</style>`)
     .replace('<!-- @script -->', () => `<script>${script}</script>`);
+}
+
+function escapeText(s) {
+  return s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 }
 
 // Builds and writes the document; returns its path and size in bytes.

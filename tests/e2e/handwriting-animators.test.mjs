@@ -6,91 +6,97 @@ import { handwritingSession } from './pages/handwriting/harness.mjs';
 
 const hw = handwritingSession();
 
-// Snapshot of a mounted kana animator: state, texts, list marks and pixel
-// counts by colour.
-const snap = (page) => page.evaluate(() => {
+// Snapshot of a mounted kana animator: state, texts and list marks, and
+// what its canvas shows: whether there is ink at points along each stroke's
+// median (fractions 0.1, 0.5 and 0.9 of its length), the colour near each
+// stroke's start, and whether the pen tip's glow is drawn. With `click`, the
+// control of that class is clicked first, in the same task (so no timer
+// can run in between).
+const snap = (page, ch = 'な', click = null) => page.evaluate(({ ch, click }) => {
   const host = document.getElementById('host');
+  if (click) host.querySelector(`.${click}`).click();
   const st = host.__strokeAnimator;
   const c = host.querySelector('.sa-canvas');
+  const n = st.strokes;
+  const along = [];
+  for (let k = 0; k < n; k++) along.push([0.1, 0.5, 0.9].map((t) => (HW.pixel(c, ...HW.medianPoint(ch, k, t, c.width))[3] > 200 ? 1 : 0)).join(''));
+  const inks = HW.themeInks(HW.SA_INK_COLOR);
+  const mid = (k) => HW.pixel(c, ...HW.medianPoint(ch, k, 0.15, c.width)).slice(0, 3).join(',');
   const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-  let ink = 0, done = 0, other = 0;
-  for (let i = 0; i < d.length; i += 4) {
-    if (!d[i + 3]) continue;
-    if (d[i] === 200 && d[i + 1] === 57 && d[i + 2] === 44) ink++;
-    else if (d[i] === 31 && d[i + 1] === 27 && d[i + 2] === 22) done++;
-    else other++;
-  }
+  let glow = 0;
+  for (let i = 0; i < d.length; i += 4) if (d[i + 3] && d[i] > 240 && d[i + 1] > 100) glow++;
   const items = [...host.querySelectorAll('.stroke-order-list li')];
   return {
     cs: st.currentStroke, p: st.progress, playing: st.isPlaying,
-    totals: st.regions ? st.regions.map((r) => r.total) : null,
     counter: host.querySelector('.stroke-counter').textContent,
     dir: host.querySelector('.sa-dir').textContent,
     dirDone: host.querySelector('.sa-dir').classList.contains('done'),
     label: host.querySelector('.sa-play').textContent.trim(),
     active: items.filter((li) => li.classList.contains('active')).map((li) => li.dataset.order),
     done: items.filter((li) => li.classList.contains('done')).map((li) => li.dataset.order),
-    ink, donepx: done, other, pending: HW.pendingFrames(),
+    along, glow: glow > 0, pending: HW.pendingFrames(),
+    colours: Array.from({ length: n }, (_, k) => mid(k)),
+    inks: { done: inks.done.replace(/rgb\(|\)| /g, ''), active: inks.active.replace(/rgb\(|\)| /g, '') },
+    width: c.width,
   };
-});
-const sum = (a) => a.reduce((x, y) => x + y, 0);
+}, { ch, click });
 
-test('kana animator: play, pause, back, forward, reset and restart after the end', async () => {
+test('kana animator: the pen runs along each median in order and direction; play, pause, back, forward, reset, restart', async () => {
   const { page, context, errors } = await hw.open(1);
-  await page.evaluate(async () => {
+  await page.evaluate(() => {
     HW.manualFrames();
-    HW.mountStrokeAnimator(document.getElementById('host'), HW.KANA_FIXTURE['な'], 240);
+    HW.mountStrokeAnimator(document.getElementById('host'), HW.kanaRecord('な'), 240);
   });
-  const mounted = await snap(page);
-  assert.equal(mounted.counter, '1 / 4');
-  assert.deepEqual(mounted.active, ['1']);
-  await page.waitForFunction(() => document.getElementById('host').__strokeAnimator.regions);
   const click = (cls) => page.click(`#host .${cls}`);
   const step = (ts) => page.evaluate((t) => HW.step(t), ts);
 
   let s = await snap(page);
-  assert.equal(s.cs, 0);
-  assert.equal(s.ink + s.donepx + s.other, 0, 'empty canvas until played');
-  assert.equal(s.dir, `خط 1 · Stroke 1${'Short horizontal. Left to right'}از چپ به راست`);
-  assert.equal(s.label, 'پخش');
-  const T = s.totals;
-  assert.equal(sum(T) > 1000, true);
+  assert.deepEqual([s.cs, s.counter, s.active, s.label, s.width], [0, '1 / 4', ['1'], 'پخش', 240]);
+  assert.deepEqual(s.along, ['000', '000', '000', '000'], 'empty canvas until played');
+  assert.equal(s.dir, 'خط ۱ · Stroke 1Short horizontal, Left to rightخط افقی کوتاه، از چپ به راست');
+  assert.equal(await page.evaluate(() => document.querySelectorAll('#host .ghost path').length), 5, 'ghost from the outlines (stroke 4 in two pieces)');
 
   await click('sa-play');
   s = await snap(page);
   assert.deepEqual([s.playing, s.label, s.pending], [true, 'مکث', 1]);
   await step(1000); // first frame: t = 0
-  await step(1650);
+  await step(1000 + 0.25 * 1300);
   s = await snap(page);
-  assert.deepEqual([s.cs, s.p], [0, 0.5]);
-  assert.ok(s.ink > 0 && s.other > 0, 'active ink and pen tip');
-  await step(2500); // pause after stroke 1: complete, still active colour, no pen tip
+  assert.deepEqual([s.cs, +s.p.toFixed(2)], [0, 0.25]);
+  assert.deepEqual(s.along, ['100', '000', '000', '000'], 'stroke 1 revealed from its start only');
+  assert.equal(s.glow, true, 'pen tip');
+  await step(1000 + 0.6 * 1300);
+  assert.deepEqual((await snap(page)).along, ['110', '000', '000', '000']);
+  await step(1000 + 1300 + 200); // the pause after stroke 1: complete, still active, no pen tip
   s = await snap(page);
-  assert.deepEqual([s.cs, s.p, s.ink, s.other], [0, 1, T[0], 0]);
-  await step(2710);
+  assert.deepEqual([s.cs, s.p, s.along[0], s.glow, s.colours[0]], [0, 1, '111', false, s.inks.active]);
+  await step(1000 + 1700 + 0.3 * 1300);
   s = await snap(page);
-  assert.deepEqual([s.cs, s.counter, s.active, s.done, s.donepx], [1, '2 / 4', ['2'], ['1'], T[0]]);
+  assert.deepEqual([s.cs, s.counter, s.active, s.done, s.along], [1, '2 / 4', ['2'], ['1'], ['111', '100', '000', '000']]);
+  assert.equal(s.colours[0], s.inks.done, 'finished stroke in the finished ink');
 
   // pause keeps the frame; playing again starts from the beginning
   await click('sa-play');
   s = await snap(page);
-  assert.deepEqual([s.playing, s.label, s.pending, s.cs, s.donepx], [false, 'پخش', 0, 1, T[0]]);
+  assert.deepEqual([s.playing, s.label, s.pending, s.cs, s.along[1]], [false, 'پخش', 0, 1, '100']);
   await click('sa-play');
   await step(5000);
   s = await snap(page);
-  assert.deepEqual([s.cs, s.p, s.ink + s.donepx], [0, 0, 0]);
+  assert.deepEqual([s.cs, s.p, s.along], [0, 0, ['000', '000', '000', '000']]);
+  await step(5000 + 3 * 1700 + 0.95 * 1300);
+  s = await snap(page);
+  assert.deepEqual([s.cs, s.along[3].slice(0, 2)], [3, '11'], 'the loop stroke drawn through its pieces');
   await step(5000 + 4 * 1300 + 3 * 400);
   s = await snap(page);
-  assert.deepEqual([s.cs, s.playing, s.counter, s.label, s.pending], [4, false, '4 / 4', 'پخش', 0]);
-  assert.equal(s.dirDone, true);
+  assert.deepEqual([s.cs, s.playing, s.counter, s.label, s.pending, s.dirDone], [4, false, '4 / 4', 'پخش', 0, true]);
   assert.equal(s.dir.trim(), 'کامل شد! همهی خطوط کشیده شدند.');
-  assert.deepEqual([s.ink, s.donepx, s.other], [T[3], T[0] + T[1] + T[2], 0], 'last stroke stays in the active colour');
+  assert.deepEqual(s.along, ['111', '111', '111', '111']);
+  assert.deepEqual(s.colours, [s.inks.done, s.inks.done, s.inks.done, s.inks.active], 'the last stroke stays in the active ink');
   assert.deepEqual([s.active, s.done], [[], ['1', '2', '3', '4']]);
 
   // play on a finished animation: reset at once, play 60 ms later
-  await click('sa-play');
-  s = await snap(page);
-  assert.deepEqual([s.cs, s.playing, s.ink + s.donepx], [0, false, 0]);
+  s = await snap(page, 'な', 'sa-play');
+  assert.deepEqual([s.cs, s.playing, s.along[0]], [0, false, '000']);
   await page.waitForFunction(() => document.getElementById('host').__strokeAnimator.isPlaying);
   assert.equal((await snap(page)).pending, 1);
 
@@ -103,75 +109,69 @@ test('kana animator: play, pause, back, forward, reset and restart after the end
   await click('sa-fwd');
   await click('sa-fwd');
   s = await snap(page);
-  assert.deepEqual([s.cs, s.p, s.counter, s.active, s.done, s.donepx, s.ink], [2, 0, '3 / 4', ['3'], ['1', '2'], T[0] + T[1], 0]);
+  assert.deepEqual([s.cs, s.p, s.counter, s.active, s.done, s.along], [2, 0, '3 / 4', ['3'], ['1', '2'], ['111', '111', '000', '000']]);
   await click('sa-fwd');
   await click('sa-fwd');
   s = await snap(page);
-  assert.deepEqual([s.cs, s.p, s.counter, s.dirDone, s.donepx, s.ink], [4, 1, '4 / 4', true, sum(T), 0]);
+  assert.deepEqual([s.cs, s.p, s.counter, s.dirDone, s.along, s.colours[3]], [4, 1, '4 / 4', true, ['111', '111', '111', '111'], s.inks.done]);
   await click('sa-fwd');
   assert.equal((await snap(page)).cs, 4, 'forward on the finished state stays');
   await click('sa-back');
   s = await snap(page);
-  assert.deepEqual([s.cs, s.p, s.dirDone, s.donepx], [3, 0, false, T[0] + T[1] + T[2]]);
+  assert.deepEqual([s.cs, s.p, s.dirDone, s.along], [3, 0, false, ['111', '111', '111', '000']]);
   await click('sa-reset');
   s = await snap(page);
-  assert.deepEqual([s.cs, s.p, s.counter, s.ink + s.donepx], [0, 0, '1 / 4', 0]);
-
-  // a one-stroke character is a single region holding every ink pixel
-  const one = await page.evaluate(() => {
-    const d = document.createElement('div');
-    document.body.appendChild(d);
-    HW.mountStrokeAnimator(d, HW.KANA_FIXTURE['し'], 240);
-    return new Promise((r) => { const poll = () => (d.__strokeAnimator.regions ? r([d.__strokeAnimator.regions.length, d.__strokeAnimator.regions[0].total, d.__strokeAnimator.mask.reduce((a, b) => a + b, 0)]) : setTimeout(poll, 20)); poll(); });
-  });
-  assert.equal(one[0], 1);
-  assert.equal(one[1], one[2]);
+  assert.deepEqual([s.cs, s.p, s.counter, s.along[0]], [0, 0, '1 / 4', '000']);
   assert.deepEqual(errors, []);
   await context.close();
 });
 
-test('kana animator at ratio 2 uses a 480 grid; a replaced host stops the animation', async () => {
-  const { page, context } = await hw.open(2);
-  const out = await page.evaluate(async () => {
+test('kana animator at ratio 2: a 480 canvas, strokes counted from the data; a replaced host stops the animation', async () => {
+  const { page, context, errors } = await hw.open(2);
+  const out = await page.evaluate(() => {
     HW.manualFrames();
     const host = document.getElementById('host');
-    HW.mountStrokeAnimator(host, HW.KANA_FIXTURE['ぬ'], 240);
-    await new Promise((r) => { const poll = () => (host.__strokeAnimator.regions ? r() : setTimeout(poll, 20)); poll(); });
+    // ヲ: three strokes in the course table and in the data (two in the package)
+    HW.mountStrokeAnimator(host, HW.kanaRecord('ヲ'), 240);
     const st = host.__strokeAnimator;
+    const c = host.querySelector('canvas');
     host.querySelector('.sa-play').click();
     HW.step(10);
+    HW.step(10 + 2 * 1700 + 650);
+    // half-way through the sweep: its start is drawn, its end not yet, and
+    // the top line (cut from the same outline) shows no part of the sweep
+    const ink = (k, t) => HW.pixel(c, ...HW.medianPoint('ヲ', k, t, c.width))[3];
+    const seen = [ink(2, 0.2) > 200, ink(2, 0.9) === 0, ink(0, 0.5) > 200];
     host.innerHTML = '';
-    HW.step(20);
-    return { w: host.querySelector('canvas') ? -1 : st.mask.length, playing: st.isPlaying, pending: HW.pendingFrames() };
+    HW.step(10 + 3000);
+    return { w: c.width, n: st.strokes, seen, playing: st.isPlaying, pending: HW.pendingFrames() };
   });
-  assert.deepEqual(out, { w: 480 * 480, playing: false, pending: 0 });
+  assert.deepEqual(out, { w: 480, n: 3, seen: [true, true, true], playing: false, pending: 0 });
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
-test('writing guide: the bar grows over the run; play after the end starts from an empty canvas', async () => {
+test('writing guide: the bar grows over the run; the strokes are drawn in order; play after the end starts from an empty canvas', async () => {
   const { page, context, errors } = await hw.open(1);
   await page.evaluate(() => { HW.manualFrames(); HW.mountPractice('kana', 'な'); });
-  await page.waitForFunction(() => document.getElementById('wg-canvas').__writingGuide.regions);
   const wg = () => page.evaluate(() => {
     const c = document.getElementById('wg-canvas');
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let n = 0;
-    for (let i = 3; i < d.length; i += 4) if (d[i]) n++;
     const st = c.__writingGuide;
-    return { bar: document.getElementById('wg-bar').style.width, playing: st.isPlaying, progress: st.progress, px: n, w: c.width };
+    const along = [0, 1, 2, 3].map((k) => (HW.pixel(c, ...HW.medianPoint('な', k, 0.5, c.width))[3] > 200 ? 1 : 0)).join('');
+    return { bar: document.getElementById('wg-bar').style.width, playing: st.isPlaying, progress: st.progress, along, w: c.width };
   });
-  assert.equal((await wg()).w, 280);
+  assert.deepEqual(await wg(), { bar: '0%', playing: false, progress: 0, along: '0000', w: 280 });
   await page.click('#wg-play');
   await page.evaluate(() => { HW.step(100); HW.step(100 + 3200); });
   let s = await wg();
   assert.equal(s.bar, '50%');
-  assert.ok(s.px > 0);
+  assert.equal(s.along, '1100', 'half-way: strokes 1 and 2');
   await page.evaluate(() => HW.step(100 + 6400));
   s = await wg();
-  assert.deepEqual([s.bar, s.playing, s.progress], ['100%', false, 1]);
+  assert.deepEqual([s.bar, s.playing, s.progress, s.along], ['100%', false, 1, '1111']);
   await page.click('#wg-play');
   s = await wg();
-  assert.deepEqual([s.bar, s.playing, s.px], ['0%', true, 0]);
+  assert.deepEqual([s.bar, s.playing, s.along], ['0%', true, '0000']);
   assert.equal(await page.evaluate(() => document.getElementById('wg-play').textContent), 'play', 'label untouched');
   assert.deepEqual(errors, []);
   await context.close();

@@ -1,143 +1,177 @@
-// Drawing practice in Chromium: tracing, scribbling, empty checks, the
-// off-path warning, and the word canvas with its list markers.
+// Drawing practice in Chromium with real pointer input: tracing judged
+// stroke by stroke, mistakes named and marked, nothing recorded for a tap,
+// the off-path warning, and the word canvas with its list markers.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { handwritingSession } from './pages/handwriting/harness.mjs';
+import { handTrace, rng } from '../unit/handwriting-panel.mjs';
+import { kanaReference, wordReference } from '../../ui/src/handwriting/references.js';
 
 const hw = handwritingSession();
 
-const lastToast = (page) => page.evaluate(() => {
+// Clicks the check button and reads the toast it shows, in one task (so
+// the toast cannot have expired meanwhile on a loaded machine).
+const check = (page) => page.evaluate(() => {
+  document.getElementById('dc-check').click();
   const t = document.querySelector('#toast-container .toast:last-child');
   return t ? { cls: t.className, text: t.textContent } : null;
 });
 
-// Traces the guide row by row (every 8 logical units) with real mouse input.
-async function traceWithMouse(page, logical) {
-  const runs = await page.evaluate((l) => HW.guideRuns(8, l), logical);
-  const r = await page.evaluate(() => { const b = document.getElementById('dc-draw').getBoundingClientRect(); return { x: b.left, y: b.top, w: b.width }; });
-  const at = (x) => (x / logical) * r.w;
-  for (const [x1, y, x2] of runs) {
-    await page.mouse.move(r.x + at(x1), r.y + at(y));
-    await page.mouse.down();
-    await page.mouse.move(r.x + at(x2), r.y + at(y), { steps: 2 });
-    await page.mouse.up();
-  }
-  return runs.length;
+// A hand tracing each median of the reference, with a fixed seed.
+function traces(ref, seed) {
+  const rand = rng(seed);
+  return ref.strokes.map((m) => handTrace(m, ref.size, rand));
 }
 
+// Draws the strokes with dispatched pointer events (logical units).
+const drawStrokes = (page, strokes, logical, pointerType) => page.evaluate(({ strokes, logical, pointerType }) => {
+  for (const s of strokes) HW.pointerStroke(s, logical, pointerType);
+}, { strokes, logical, pointerType });
+
+const result = (page, key) => page.evaluate((k) => ({
+  rec: HW.state.progress[k],
+  text: document.getElementById('dc-result').textContent,
+  stars: document.querySelectorAll('#dc-result .star.filled').length,
+  faults: [...document.querySelectorAll('#dc-result .stroke-faults li')].map((li) => li.textContent),
+  marks: (() => {
+    const m = document.querySelector('#dc-container .dc-marks');
+    if (!m) return 0;
+    const d = m.getContext('2d').getImageData(0, 0, m.width, m.height).data;
+    let n = 0;
+    for (let i = 3; i < d.length; i += 4) if (d[i]) n++;
+    return n;
+  })(),
+}), key);
+
 for (const dpr of [1, 2]) {
-  test(`kana canvas at ratio ${dpr}: tracing the guide scores 3 stars, scribbling covers all but is inaccurate`, async () => {
+  test(`kana canvas at ratio ${dpr}: a faithful trace earns 3 stars; a stroke drawn backwards is named and marked; stars never fall`, async () => {
     const { page, context, errors } = await hw.open(dpr);
-    await page.evaluate(() => HW.mountPractice('kana', 'あ'));
-    const size = await page.evaluate(() => HW.masksReady());
-    assert.equal(size, 400 * dpr);
+    await page.evaluate(() => HW.mountPractice('kana', 'な'));
+    assert.equal(await page.evaluate(() => document.getElementById('dc-draw').width), 400 * dpr);
+    const ref = kanaReference('な');
 
+    // mouse at ratio 1 (real mouse input), pen at ratio 2 (dispatched events)
+    const faithful = traces(ref, 11 + dpr);
     if (dpr === 1) {
-      assert.ok(await traceWithMouse(page, 400) > 10);
+      const r = await page.evaluate(() => { const b = document.getElementById('dc-draw').getBoundingClientRect(); return { x: b.left, y: b.top, w: b.width }; });
+      for (const s of faithful) {
+        const at = ([x, y]) => [r.x + (x / 400) * r.w, r.y + (y / 400) * r.w];
+        await page.mouse.move(...at(s[0]));
+        await page.mouse.down();
+        for (const p of s.slice(1)) await page.mouse.move(...at(p));
+        await page.mouse.up();
+      }
     } else {
-      // pen input through dispatched pointer events
-      await page.evaluate(() => { for (const [x1, y, x2] of HW.guideRuns(8, 400)) HW.pointerStroke([[x1, y], [x2, y]], 400, 'pen'); });
+      await drawStrokes(page, faithful, 400, 'pen');
     }
-    await page.click('#dc-check');
-    const first = await page.evaluate(() => ({
-      rec: HW.state.progress['あ'],
-      result: document.getElementById('dc-result').textContent,
-      stars: document.querySelectorAll('#dc-result .star.filled').length,
-      rebuilt: window.__gridRebuilt,
-      offPath: document.getElementById('dc-container').classList.contains('off-path'),
-    }));
-    assert.equal(first.rec.stars, 3);
-    assert.equal(first.rec.learned, true);
-    assert.ok(first.rec.lastScore >= 85, `score ${first.rec.lastScore}`);
-    assert.equal(first.stars, 3);
-    assert.match(first.result, /عالی! این کاراکتر را یاد گرفتی\./);
-    assert.equal(first.rebuilt, 1);
-    assert.equal(first.offPath, false);
-    assert.match((await lastToast(page)).text, /^آفرین! 3 ستاره/);
+    assert.equal(await page.evaluate(() => document.getElementById('dc-container').classList.contains('off-path')), false);
+    let toast = await check(page);
+    let out = await result(page, 'な');
+    assert.equal(out.rec.stars, 3);
+    assert.equal(out.rec.learned, true);
+    assert.ok(out.rec.lastScore >= 85, `score ${out.rec.lastScore}`);
+    assert.equal(out.stars, 3);
+    assert.match(out.text, /عالی! این کاراکتر را یاد گرفتی\./);
+    assert.match(out.text, /^[۰-۹]+٪پوشش: [۰-۹]+٪ · دقت: [۰-۹]+٪/, 'Persian digits');
+    assert.deepEqual([out.faults, out.marks], [[], 0]);
+    assert.equal(await page.evaluate(() => window.__gridRebuilt), 1);
+    assert.match(toast.text, /^آفرین! ۳ ستاره/);
 
-    // the hint and the hidden guide change neither the masks nor the score
+    // the hint and the hidden guide do not change the judgement
     await page.click('#dc-hint');
     await page.click('#dc-toggle-guide');
-    await page.click('#dc-check');
-    const again = await page.evaluate(() => ({ rec: HW.state.progress['あ'], hint: document.getElementById('dc-hint').className, op: document.getElementById('dc-guide').style.opacity }));
-    assert.equal(again.rec.lastScore, first.rec.lastScore);
-    assert.equal(again.hint, 'active');
-    assert.equal(again.op, '0.15');
+    await check(page);
+    const again = await page.evaluate(() => ({ rec: HW.state.progress['な'], hint: document.getElementById('dc-hint').className, op: document.getElementById('dc-guide').style.opacity }));
+    assert.deepEqual([again.rec.lastScore, again.hint, again.op], [out.rec.lastScore, 'active', '0.15']);
 
-    // scribble over the whole canvas: full coverage, low accuracy; stars and learned kept
+    // stroke 2 drawn backwards: named in the result, marked on the canvas
     await page.click('#dc-clear');
     assert.equal(await page.evaluate(() => document.getElementById('dc-result').innerHTML), '');
-    await page.evaluate(() => { for (let y = 4; y < 400; y += 8) HW.pointerStroke([[2, y], [398, y]], 400, 'touch'); });
-    await page.click('#dc-check');
-    const scribble = await page.evaluate(() => ({ rec: HW.state.progress['あ'], text: document.getElementById('dc-result').textContent }));
-    const [cov, acc] = scribble.text.match(/\d+(?=٪)/g).slice(1).map(Number);
-    assert.ok(cov >= 99, `coverage ${cov}`);
-    assert.ok(acc < 50, `accuracy ${acc}`);
-    assert.ok(scribble.rec.lastScore < first.rec.lastScore);
-    assert.equal(scribble.rec.stars, 3, 'stars never lowered');
-    assert.equal(scribble.rec.learned, true);
+    const backwards = traces(ref, 21).map((s, i) => (i === 1 ? s.slice().reverse() : s));
+    await drawStrokes(page, backwards, 400, 'touch');
+    toast = await check(page);
+    assert.match(toast.text, /^آفرین! ۲ ستاره|^یک ستاره/);
+    out = await result(page, 'な');
+    assert.ok(out.stars <= 2, `stars ${out.stars}`);
+    assert.deepEqual(out.faults, ['خط ۲: جهت اشتباه']);
+    assert.ok(out.marks > 50, 'the stroke is marked');
+    assert.ok(out.rec.lastScore < 85);
+    assert.deepEqual([out.rec.stars, out.rec.learned], [3, true], 'stars never lowered, learned kept');
+    // drawing again clears the marks
+    await drawStrokes(page, [[[200, 380], [220, 380]]], 400, 'pen');
+    assert.equal((await result(page, 'な')).marks, 0);
     assert.deepEqual(errors, []);
     await context.close();
   });
 }
 
-test('kana canvas: a check with nothing drawn records nothing; straying warns, leaving clears it', async () => {
+test('kana canvas: a scribble earns nothing; a tap or an empty canvas is nothing drawn; straying warns, leaving clears it', async () => {
   const { page, context, errors } = await hw.open(1);
   await page.evaluate(() => HW.mountPractice('kana', 'し'));
-  await page.evaluate(() => HW.masksReady());
-  await page.click('#dc-check');
-  assert.deepEqual(await lastToast(page), { cls: 'toast error', text: 'هنوز چیزی نکشیدی!ابتدا کاراکتر را روی بوم رسم کن.' });
+  assert.deepEqual(await check(page), { cls: 'toast error', text: 'هنوز چیزی نکشیدی!ابتدا کاراکتر را روی بوم رسم کن.' });
+  await drawStrokes(page, [[[200, 200]]], 400, 'touch');
+  assert.equal((await check(page)).text, 'هنوز چیزی نکشیدی!ابتدا کاراکتر را روی بوم رسم کن.');
   assert.deepEqual(await page.evaluate(() => HW.state.progress), {});
   assert.equal(await page.evaluate(() => document.getElementById('dc-result').innerHTML), '');
 
-  const warned = (p) => p.evaluate(() => document.getElementById('dc-container').classList.contains('off-path'));
-  // along the left edge, far from the glyph: 3 misses are tolerated, the 4th warns
+  // a scribble over the whole box
+  const rand = rng(3);
+  const scribble = [Array.from({ length: 40 }, () => [50 + rand() * 300, 50 + rand() * 300])];
+  await drawStrokes(page, scribble, 400, 'pen');
+  const toast = await check(page);
+  const out = await result(page, 'し');
+  assert.equal(out.rec.stars, 0);
+  assert.equal(out.stars, 0);
+  assert.match(toast.text, /^بازم تمرین کن/);
+
+  const warned = () => page.evaluate(() => document.getElementById('dc-container').classList.contains('off-path'));
+  // along the left edge, far from the character: 3 misses are tolerated, the 4th warns
   await page.evaluate(() => HW.pointerStroke([[10, 10], [10, 22]], 400, 'pen', { keepDown: true }));
-  assert.equal(await warned(page), false);
+  assert.equal(await warned(), false);
   await page.evaluate(() => HW.pointerStroke([[10, 22], [10, 40]], 400, 'pen', { keepDown: true }));
-  assert.equal(await warned(page), true);
-  await page.evaluate(() => {
-    const c = document.getElementById('dc-draw');
-    c.dispatchEvent(new PointerEvent('pointerleave', { pointerId: 7, pointerType: 'pen' }));
-  });
-  assert.equal(await warned(page), false);
-  const tracing = () => page.evaluate(() => { const s = document.getElementById('dc-draw').__tracing; return { drawing: s.drawing, strokes: s.strokes.length, off: s.offPathCount }; });
-  assert.deepEqual(await tracing(), { drawing: false, strokes: 1, off: 0 });
-  // a single touch leaves a dot but no stroke
-  await page.evaluate(() => HW.pointerStroke([[200, 200]], 400, 'touch'));
-  assert.deepEqual(await tracing(), { drawing: false, strokes: 1, off: 0 });
+  assert.equal(await warned(), true);
+  await page.evaluate(() => document.getElementById('dc-draw').dispatchEvent(new PointerEvent('pointerleave', { pointerId: 7, pointerType: 'pen' })));
+  assert.equal(await warned(), false);
+  // on the stroke no warning comes
+  const [x, y] = kanaReference('し').strokes[0][1];
+  await page.evaluate(([x, y]) => HW.pointerStroke([[x, y], [x, y + 6], [x, y + 12], [x, y + 18], [x, y + 24]], 400, 'pen', { keepDown: true }), [x, y]);
+  assert.equal(await warned(), false);
   assert.deepEqual(errors, []);
   await context.close();
 });
 
-test('word canvas: a traced word is recorded under its key and the list marker is refreshed', async () => {
+test('word canvas: a traced word (its i-dot tapped) is recorded under its key and the list marker refreshed', async () => {
   const { page, context, errors } = await hw.open(1);
-  const key = 'vl:en:animals:cat:';
+  const key = 'vl:en:animals:bird:';
   await page.evaluate((k) => {
     HW.state.progress = { 'あ': { learned: true, stars: 1, lastScore: 50, favorite: false }, [k]: { learned: false, stars: 1, lastScore: 50, favorite: true } };
-    HW.mountPractice('word', { word: 'cat', key: k, lang: 'en' });
+    HW.mountPractice('word', { word: 'bird', key: k, lang: 'en' });
     const list = document.createElement('div');
     list.id = 'practice-group-list';
-    list.innerHTML = `<button class="vl-word-row" data-key="${k}" style="position:relative">cat<span class="vl-practice-stars">★</span></button>` +
+    list.innerHTML = `<button class="vl-word-row" data-key="${k}" style="position:relative">bird<span class="vl-practice-stars">★</span></button>` +
       '<button class="vl-word-row" data-key="vl:en:animals:dog:">dog</button>';
     document.body.appendChild(list);
   }, key);
-  await page.evaluate(() => HW.masksReady());
-  await page.click('#dc-check');
-  assert.equal((await lastToast(page)).text, 'هنوز چیزی نکشیدی!ابتدا کلمه را روی بوم رسم کن.');
+  assert.equal((await check(page)).text, 'هنوز چیزی نکشیدی!ابتدا کلمه را روی بوم رسم کن.');
 
-  const runs = await page.evaluate(() => { const r = HW.guideRuns(6, 380); for (const [x1, y, x2] of r) HW.pointerStroke([[x1, y], [x2, y]], 380, 'mouse'); return r.length; });
-  assert.equal(await page.evaluate(() => document.querySelector('#dc-container .stroke-counter .cur').textContent), String(runs));
-  await page.click('#dc-check');
+  const ref = wordReference('bird');
+  const rand = rng(8);
+  // the dot of the i is a tap near its middle
+  const strokes = ref.strokes.map((m) => (Math.hypot(m.at(-1)[0] - m[0][0], m.at(-1)[1] - m[0][1]) < 0.08 * ref.size
+    ? [[(m[0][0] + m.at(-1)[0]) / 2, (m[0][1] + m.at(-1)[1]) / 2]]
+    : handTrace(m, ref.size, rand)));
+  assert.equal(strokes.filter((s) => s.length === 1).length, 1, 'one tap for the dot');
+  await drawStrokes(page, strokes, 380, 'mouse');
+  const drawnLines = strokes.filter((s) => s.length > 1).length;
+  assert.equal(await page.evaluate(() => document.querySelector('#dc-container .stroke-counter .cur').textContent), String(drawnLines));
+  await check(page);
   const out = await page.evaluate((k) => ({
     rec: HW.state.progress[k],
     kana: HW.state.progress['あ'],
     markers: [...document.querySelectorAll('#practice-group-list .vl-word-row')].map((b) => [...b.querySelectorAll('.vl-practice-stars')].map((m) => m.textContent)),
     result: document.getElementById('dc-result').textContent,
   }), key);
-  assert.equal(out.rec.stars, 3);
-  assert.equal(out.rec.learned, true);
-  assert.equal(out.rec.favorite, true);
+  assert.deepEqual([out.rec.stars, out.rec.learned, out.rec.favorite], [3, true, true]);
   assert.deepEqual(out.kana, { learned: true, stars: 1, lastScore: 50, favorite: false });
   assert.deepEqual(out.markers, [['★★★'], []]);
   assert.match(out.result, /عالی! این کلمه را یاد گرفتی\./);

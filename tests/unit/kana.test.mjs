@@ -88,29 +88,29 @@ test('findExtraExamplesForChar with no room does not read the lessons at all', (
 // Character, reading, and stroke types (H horizontal, V vertical, D diagonal, C curve) per group.
 const KEY = {
   hiragana: {
-    vowels: 'あ a HCC, い i DC, う u HC, え e HC, お o HCC',
-    k: 'か ka HCD, き ki HVDD, く ku D, け ke HCD, こ ko HH',
-    s: 'さ sa HCD, し shi C, す su CC, せ se HVC, そ so C',
-    t: 'た ta HVCD, ち chi CC, つ tsu C, て te H, と to VC',
-    n: 'な na VHCC, に ni CHD, ぬ nu CC, ね ne VCC, の no C',
-    h: 'は ha HVC, ひ hi C, ふ fu VHC, へ he D, ほ ho HVHD',
-    m: 'ま ma HVC, み mi CC, む mu CHC, め me CC, も mo VHC',
-    y: 'や ya DVC, ゆ yu CC, よ yo V',
-    r: 'ら ra HC, り ri VV, る ru C, れ re CC, ろ ro C',
-    w: 'わ wa CC, を wo HCC',
+    vowels: 'あ a HVC, い i DC, う u HC, え e HC, お o HCC',
+    k: 'か ka CDD, き ki HHDC, く ku C, け ke VHV, こ ko CH',
+    s: 'さ sa HCD, し shi C, す su HC, せ se HVC, そ so C',
+    t: 'た ta HVHH, ち chi HC, つ tsu C, て te C, と to VC',
+    n: 'な na HDCC, に ni CHH, ぬ nu DC, ね ne VC, の no C',
+    h: 'は ha VHC, ひ hi C, ふ fu CCCD, へ he D, ほ ho VHHC',
+    m: 'ま ma HHC, み mi CC, む mu HCC, め me DC, も mo HHC',
+    y: 'や ya CCV, ゆ yu CC, よ yo HC',
+    r: 'ら ra CC, り ri CV, る ru C, れ re VC, ろ ro C',
+    w: 'わ wa VC, を wo HCC',
     n_final: 'ん n C',
   },
   katakana: {
-    vowels: 'ア a HV, イ i DV, ウ u HVH, エ e HVH, オ o HVD',
-    k: 'カ ka VD, キ ki HVH, ク ku DC, ケ ke DHD, コ ko HV',
-    s: 'サ sa HVD, シ shi HDD, ス su DC, セ se CD, ソ so DD',
-    t: 'タ ta HVC, チ chi CD, ツ tsu DDC, テ te HC, ト to DV',
-    n: 'ナ na HD, ニ ni HH, ヌ nu VC, ネ ne DHVD, ノ no D',
-    h: 'ハ ha DD, ヒ hi CC, フ fu C, ヘ he D, ホ ho VHDD',
-    m: 'マ ma HV, ミ mi DDD, ム mu VC, メ me DD, モ mo VHC',
-    y: 'ヤ ya HV, ユ yu CH, ヨ yo VHH',
-    r: 'ラ ra HC, リ ri VV, ル ru CD, レ re C, ロ ro VHH',
-    w: 'ワ wa CH, ヲ wo CHC',
+    vowels: 'ア a CV, イ i DV, ウ u VVC, エ e HVH, オ o HVD',
+    k: 'カ ka CD, キ ki HHV, ク ku DC, ケ ke DHD, コ ko CH',
+    s: 'サ sa HVD, シ shi DDD, ス su CD, セ se CC, ソ so DD',
+    t: 'タ ta DCD, チ chi DHC, ツ tsu DDD, テ te HHD, ト to VD',
+    n: 'ナ na HV, ニ ni HH, ヌ nu CD, ネ ne DCVD, ノ no D',
+    h: 'ハ ha DD, ヒ hi HC, フ fu C, ヘ he D, ホ ho HVDD',
+    m: 'マ ma CD, ミ mi DDD, ム mu CD, メ me DD, モ mo HHC',
+    y: 'ヤ ya HV, ユ yu CH, ヨ yo CHH',
+    r: 'ラ ra HC, リ ri VV, ル ru CC, レ re C, ロ ro VCH',
+    w: 'ワ wa VC, ヲ wo HHD',
     n_final: 'ン n DD',
   },
 };
@@ -121,23 +121,8 @@ const EXPECTED = Object.entries(KEY).flatMap(([script, groups]) =>
     return { char, romaji, script, group, types: [...types].map((t) => TYPE[t]) };
   })));
 
-const RIGHT_FIRST = new Set('き4 く1 へ1 や1 イ1 オ3 ク1 ケ1 シ2 シ3 ス1 ソ1 ツ1 ツ2 ト1 ネ1 ノ1 ハ2 ヘ1 ホ4 メ1 ロ2 ン1'.split(' '));
-const BOTTOM_FIRST = new Set(['ア2']);
 const ONE_EXAMPLE = new Set(['る', 'を', 'ヌ', 'ヲ']);
 const VOWELS = new Set('あいうえおアイウエオ');
-
-function rightFirst(text) {
-  const t = (text || '').toLowerCase();
-  const r = t.indexOf('right');
-  const l = t.indexOf('left');
-  return r >= 0 && l >= 0 && r < l;
-}
-function bottomFirst(text) {
-  const t = (text || '').toLowerCase();
-  const b = t.indexOf('bottom');
-  const tp = t.indexOf('top');
-  return b >= 0 && (tp < 0 || b < tp);
-}
 
 test('the table holds the 92 characters in order with their readings, groups and stroke types', () => {
   assert.equal(KANA.length, 92);
@@ -155,22 +140,8 @@ test('the table holds the 92 characters in order with their readings, groups and
   }
   const strokes = KANA.flatMap((r) => r.strokes);
   const count = (type) => strokes.filter((s) => s.type === type).length;
-  assert.deepEqual([strokes.length, count('curve'), count('horizontal'), count('diagonal'), count('vertical')], [209, 72, 54, 46, 37]);
-  assert.equal(KANA.filter((r) => r.script === 'hiragana').reduce((n, r) => n + r.strokeCount, 0), 103);
-});
-
-test('stroke texts give exactly the intended start directions', () => {
-  const gotRight = [];
-  const gotBottom = [];
-  for (const r of KANA) {
-    for (const s of r.strokes) {
-      const id = r.char + s.order;
-      if ((s.type === 'horizontal' || s.type === 'diagonal') && rightFirst(s.direction_en)) gotRight.push(id);
-      if (s.type === 'vertical' && bottomFirst(s.direction_en)) gotBottom.push(id);
-    }
-  }
-  assert.deepEqual(new Set(gotRight), RIGHT_FIRST);
-  assert.deepEqual(new Set(gotBottom), BOTTOM_FIRST);
+  assert.deepEqual([strokes.length, count('curve'), count('horizontal'), count('diagonal'), count('vertical')], [212, 78, 54, 50, 30]);
+  assert.equal(KANA.filter((r) => r.script === 'hiragana').reduce((n, r) => n + r.strokeCount, 0), 104);
 });
 
 test('every direction phrase in an English stroke text is matched by its Persian twin', () => {
@@ -218,8 +189,16 @@ test('the two model records are as designed', () => {
   });
   assert.deepEqual(a.strokes, [
     { order: 1, d: 'M 50 56 Q 100 46 150 58', direction_en: `Horizontal curve, ${L2R_EN}`, direction_fa: `خط افقی منحنی، ${L2R_FA}`, type: 'horizontal' },
-    { order: 2, d: 'M 88 52 C 82 88 78 118 70 138 Q 62 150 54 142', direction_en: 'Vertical curve downward with a small loop at the end', direction_fa: 'منحنی عمودی رو به پایین با یک حلقه کوچک در انتها', type: 'curve' },
-    { order: 3, d: 'M 120 64 C 98 96 96 128 114 144 Q 130 152 134 138 L 134 168', direction_en: 'Large loop, then a vertical line downward', direction_fa: 'حلقه بزرگ، سپس یک خط عمودی رو به پایین', type: 'curve' },
+    {
+      order: 2, d: 'M 88 52 C 82 88 78 118 70 138 Q 62 150 54 142',
+      direction_en: `Vertical through the first stroke, bending a little to the right at the bottom, ${T2B_EN}`,
+      direction_fa: `خط عمودی از میان خط اول که در پایین کمی به راست خم می‌شود، ${T2B_FA}`, type: 'vertical',
+    },
+    {
+      order: 3, d: 'M 120 64 C 98 96 96 128 114 144 Q 130 152 134 138 L 134 168',
+      direction_en: 'From the middle, down to the left, then a loop up and around to the right, ending in a curve down to the left',
+      direction_fa: 'از وسط رو به پایین و چپ، سپس حلقه‌ای رو به بالا و دور سمت راست که با منحنی‌ای رو به پایین و چپ تمام می‌شود', type: 'curve',
+    },
   ]);
   assert.deepEqual(a.examples, [
     { word: 'あい', romaji: 'ai', meaning_en: 'love', meaning_fa: 'عشق' },
@@ -232,9 +211,9 @@ test('the two model records are as designed', () => {
   });
   assert.deepEqual(ki.strokes, [
     { order: 1, direction_en: `Horizontal, ${L2R_EN}`, direction_fa: `افقی، ${L2R_FA}`, type: 'horizontal' },
-    { order: 2, direction_en: `Vertical with two small crossings, ${T2B_EN}`, direction_fa: `عمودی با دو خط کوچک، ${T2B_FA}`, type: 'vertical' },
-    { order: 3, direction_en: `Diagonal, ${TL2BR_EN}`, direction_fa: `مایل، ${TL2BR_FA}`, type: 'diagonal' },
-    { order: 4, direction_en: `Diagonal, ${TR2BL_EN}`, direction_fa: `مایل، ${TR2BL_FA}`, type: 'diagonal' },
+    { order: 2, direction_en: `Second horizontal, a little longer, ${L2R_EN}`, direction_fa: `افقی دوم، کمی بلندتر، ${L2R_FA}`, type: 'horizontal' },
+    { order: 3, direction_en: `Long slanted stroke through both horizontals, ${TL2BR_EN}`, direction_fa: `خط مایل بلند از میان هر دو خط افقی، ${TL2BR_FA}`, type: 'diagonal' },
+    { order: 4, direction_en: 'Curve at the bottom: down, then along to the right', direction_fa: 'منحنی پایین: رو به پایین، سپس به سمت راست', type: 'curve' },
   ]);
   assert.deepEqual(ki.examples, [
     { word: 'き', romaji: 'ki', meaning_en: 'tree', meaning_fa: 'درخت' },

@@ -5,9 +5,8 @@ import KANA_DATA from '../../content/kana.json' with { type: 'json' };
 import { LESSONS } from './lessons.js';
 import { deepFreeze } from './freeze.js';
 
-// Direction phrases that stroke texts end with. The stroke animator reads
-// the English wording ("right" before "left", "bottom" before "top") to
-// choose where a stroke starts.
+// Direction phrases that stroke texts end with; each agrees with the way the
+// stroke's median runs in the stroke data (ui/src/handwriting).
 export const L2R_EN = 'Left to right';
 export const L2R_FA = 'از چپ به راست';
 export const R2L_EN = 'Right to left';
@@ -55,7 +54,7 @@ export function buildGroups(script) {
   return groups;
 }
 
-// Every character is animated from its rendered glyph, path data or not.
+// Every character is animated from its stroke data.
 export function hasAnimation(record) {
   return true;
 }

@@ -1,16 +1,20 @@
 // Kana drawing practice: trace the character over a faint guide on a
-// practice-paper grid; a check scores the tracing and records it.
+// practice-paper grid; a check judges the strokes against the character's
+// stroke data and records the result.
 import { svgIcon } from '../widgets/icons.js';
-import { KANA_FONT_FAMILY, onClick } from './dom.js';
-import { createTracingSurface, checkTracing, starSvg, textGuide } from './tracing.js';
+import { faPercent } from '../widgets/text.js';
+import { onClick } from './dom.js';
+import { createTracingSurface, checkTracing, starSvg, faultListHtml } from './tracing.js';
+import { kanaShape, fillKana } from './kana-render.js';
+import { KANA_BOX } from './kana-strokes.js';
+import { kanaReference, KANA_LOGICAL, KANA_GUIDE_BOX as GUIDE_BOX, KANA_GUIDE_ORIGIN as GUIDE_ORIGIN } from './references.js';
 
-export const DC_LOGICAL = 400;
+export const DC_LOGICAL = KANA_LOGICAL;
 export const DC_BRUSH = 16;
 export const DC_GUIDE_ALPHA = 0.22;
 export const DC_DILATE = 18;
 export const DC_HINT_BOOST = 0.14;
-const GUIDE_FONT_SIZE = 312; // 0.78 of the canvas
-const GUIDE_MIDDLE_Y = 206;  // 6 units below the centre
+const STROKE_HALF_WIDTH = (48 / KANA_BOX) * GUIDE_BOX;
 const GRID_COLOR = 'rgba(180, 160, 120, 0.25)';
 
 // Practice grid: centre cross, dashed diagonals, frame; logical units.
@@ -34,10 +38,6 @@ export function drawGrid(ctx) {
   ctx.restore();
 }
 
-function kanaGuideFont() {
-  return `700 ${GUIDE_FONT_SIZE}px ${KANA_FONT_FAMILY}`;
-}
-
 export function kanaResultHtml(r) {
   let stars = '';
   for (let i = 0; i < 3; i++) stars += starSvg(26, `class="star${i < r.stars ? ' filled' : ''}" fill="currentColor"`);
@@ -46,8 +46,8 @@ export function kanaResultHtml(r) {
   else if (r.stars === 1) msg = '<div class="msg">یک ستاره — ادامه بده!</div>';
   else msg = '<div class="msg nope">دوباره تمرین کن تا بهتر شی.</div>';
   return `<div class="practice-result"><div class="stars">${stars}</div>` +
-    `<div class="score">${r.score}٪</div>` +
-    `<div class="stats"><span>پوشش: ${r.coverage}٪</span> · <span>دقت: ${r.accuracy}٪</span></div>${msg}</div>`;
+    `<div class="score">${faPercent(r.score)}</div>` +
+    `<div class="stats"><span>پوشش: ${faPercent(r.coverage)}</span> · <span>دقت: ${faPercent(r.accuracy)}</span></div>${msg}${faultListHtml(r)}</div>`;
 }
 
 // `character` is a kana record. `onChecked` (optional) runs after every scored
@@ -60,17 +60,23 @@ export function setupDrawingCanvas(character, onChecked) {
   const result = document.getElementById('dc-result');
   if (!guide || !draw) return;
   let showHint = false;
+  const shape = kanaShape(character.char);
 
   const surface = createTracingSurface({
-    guide, draw,
+    guide, draw, container,
     logical: DC_LOGICAL,
     brush: DC_BRUSH,
-    dilateUnits: DC_DILATE,
-    guideAlpha: () => DC_GUIDE_ALPHA + (showHint ? DC_HINT_BOOST : 0),
+    reference: kanaReference(character.char),
+    tolerance: STROKE_HALF_WIDTH + DC_DILATE,
+    guideAlpha: DC_GUIDE_ALPHA,
+    guideBoost: () => (showHint ? DC_HINT_BOOST : 0),
     drawBackground: drawGrid,
-    drawGuideContent: textGuide(character.char, kanaGuideFont(), DC_LOGICAL / 2, GUIDE_MIDDLE_Y),
+    drawGuide(ctx) {
+      ctx.translate(GUIDE_ORIGIN, GUIDE_ORIGIN);
+      ctx.scale(GUIDE_BOX / KANA_BOX, GUIDE_BOX / KANA_BOX);
+      fillKana(ctx, shape);
+    },
     onWarn(on) { if (container) container.classList.toggle('off-path', on); },
-    fontProbes: [[kanaGuideFont(), character.char]],
   });
 
   onClick('dc-clear', () => {

@@ -1,16 +1,21 @@
-// Kana stroke animator: reveals the glyph's stroke regions one after another,
-// the active stroke in vermilion with a glowing pen tip, finished strokes in
-// near-black, with a counter, a direction box, controls and a stroke list.
+// Kana stroke animator: draws the character stroke by stroke from its
+// stroke data, a pen moving along each stroke's median in writing order and
+// direction and revealing the stroke's outline, the active stroke in
+// vermilion with a glowing pen tip, finished strokes in the theme's text
+// colour; with a counter, a direction box, controls and a stroke list.
 import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
-import { deviceRatio, KANA_FONT_FAMILY } from './dom.js';
-import { loadGlyphRegions, drawGlyphFrame, GLYPH_SCALE } from './glyph.js';
+import { faDigits, ltr } from '../widgets/text.js';
+import { deviceRatio, themeInks } from './dom.js';
+import { kanaShape, kanaSvg, boxPlacement, drawKanaFrame } from './kana-render.js';
 import { strokePlayback } from './playback.js';
 
 export const STROKE_DURATION = 1300;
 export const PAUSE_BETWEEN = 400;
 export const SA_INK_COLOR = [200, 57, 44];
 export const SA_DONE_COLOR = [31, 27, 22];
+// Share of the canvas side taken by the character's box.
+export const GLYPH_SCALE = 0.86;
 const PEN_GLOW = 28, PEN_TIP = 8, PEN_CENTER = 3;
 const RESTART_DELAY = 60;
 
@@ -23,9 +28,9 @@ export function buildStrokeOrderList(character, currentStroke, total) {
     const li = document.createElement('li');
     li.dataset.order = String(s.order);
     li.innerHTML =
-      `<span class="num">${escapeHtml(s.order)}</span>` +
-      `<span class="text"><span class="en">${escapeHtml(s.direction_en)}</span>` +
-      `<span class="fa" style="display:block;font-size:11px;margin-top:2px;color:var(--muted, #8a8175)">${escapeHtml(s.direction_fa)}</span></span>`;
+      `<span class="num">${faDigits(s.order)}</span>` +
+      `<span class="text"><span class="en" dir="ltr">${escapeHtml(s.direction_en)}</span>` +
+      `<span class="fa" dir="rtl" style="display:block;font-size:11px;margin-top:2px;color:var(--muted, #8a8175)">${escapeHtml(s.direction_fa)}</span></span>`;
     markStrokeItem(li, currentStroke, total);
     ol.appendChild(li);
   }
@@ -43,15 +48,18 @@ export function mountStrokeAnimator(container, character, size) {
   const side = size || 240;
   const ratio = deviceRatio();
   const DEV = Math.round(side * ratio);
-  const strokes = character.strokes || [];
-  const N = strokes.length;
+  const shape = kanaShape(character.char);
+  const texts = character.strokes || [];
+  // The stroke data decides how many strokes are drawn; the record's texts
+  // describe them (the course table's counts agree with the data).
+  const N = shape.length || texts.length;
   const pen = [PEN_GLOW * ratio, PEN_TIP * ratio, PEN_CENTER * ratio];
+  const place = boxPlacement(DEV, GLYPH_SCALE);
 
   container.innerHTML =
     `<div class="stroke-animator">` +
       `<div class="stroke-svg-wrap" style="position:relative;width:${side}px;height:${side}px">` +
-        `<div class="ghost" style="position:absolute;inset:0;display:flex;align-items:center;justify-content:center;` +
-          `font-family:${escapeHtml(KANA_FONT_FAMILY)};font-weight:700;font-size:${Math.round(side * GLYPH_SCALE)}px;line-height:1;opacity:0.1">${escapeHtml(character.char)}</div>` +
+        kanaSvg(character.char, GLYPH_SCALE, 'class="ghost" aria-hidden="true" style="position:absolute;inset:0;width:100%;height:100%;opacity:0.1"') +
         `<canvas class="sa-canvas" style="position:absolute;inset:0;width:100%;height:100%"></canvas>` +
         `<div class="stroke-counter">1 / ${N}</div>` +
       `</div>` +
@@ -75,26 +83,23 @@ export function mountStrokeAnimator(container, character, size) {
   const dirBox = q('.sa-dir');
   const playBtn = q('.sa-play');
 
-  const st = {
-    currentStroke: 0, progress: 0, isPlaying: false, frame: 0, startTime: null,
-    mask: null, bbox: null, regions: null, image: null,
-  };
+  const st = { currentStroke: 0, progress: 0, isPlaying: false, frame: 0, startTime: null, strokes: N };
   playBtn.innerHTML = `${svgIcon('play', 16)} پخش`;
 
   function drawFrame(s, p) {
-    drawGlyphFrame(ctx, st, DEV, s, p, SA_DONE_COLOR, SA_INK_COLOR, pen);
+    drawKanaFrame(ctx, shape, DEV, place, s, p, () => themeInks(SA_INK_COLOR), pen);
   }
 
   function renderInfo() {
     const cs = st.currentStroke;
     counter.textContent = `${Math.min(cs + 1, N)} / ${N}`;
     if (cs < N) {
-      const s = strokes[cs];
+      const s = texts[cs] || { order: cs + 1, direction_en: '', direction_fa: '' };
       dirBox.classList.remove('done');
       dirBox.innerHTML =
-        `<span class="num">خط ${s.order} · Stroke ${s.order}</span>` +
-        `<span class="en">${escapeHtml(s.direction_en)}</span>` +
-        `<span class="fa">${escapeHtml(s.direction_fa)}</span>`;
+        `<span class="num">خط ${faDigits(s.order)} · ${ltr(`Stroke ${s.order}`)}</span>` +
+        `<span class="en" dir="ltr">${escapeHtml(s.direction_en)}</span>` +
+        `<span class="fa" dir="rtl">${escapeHtml(s.direction_fa)}</span>`;
     } else {
       dirBox.classList.add('done');
       dirBox.innerHTML = `<span class="num">${svgIcon('check', 14)}</span> کامل شد! همهی خطوط کشیده شدند.`;
@@ -160,11 +165,7 @@ export function mountStrokeAnimator(container, character, size) {
   });
   q('.sa-reset').addEventListener('click', reset);
 
-  loadGlyphRegions(st, character, DEV, ratio, () => {
-    if (!st.isPlaying) { st.currentStroke = 0; st.progress = 0; }
-    render();
-  });
-
+  render();
   // Exposed for tests and tools; the widget itself needs no handle.
   container.__strokeAnimator = st;
 }

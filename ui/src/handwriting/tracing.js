@@ -1,72 +1,71 @@
 // The drawing surface shared by the kana and the word practice canvases: a
-// guide canvas with a faint guide and its masks, a drawing canvas taking
-// mouse, pen and touch through pointer events, the off-path warning, scoring
-// and recording a check.
+// guide canvas with the practice sheet and a guide drawn from the stroke
+// data, a drawing canvas taking mouse, pen and touch through pointer events,
+// the off-path warning, judging the strokes against the reference medians,
+// marking the strokes that went wrong, and recording a check.
 import { getProgress, setProgress } from '../shell/state.js';
 import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
-import { deviceRatio, bodyVar, makeCanvas, whenFontsReady, textInkBox } from './dom.js';
-import {
-  GUIDE_MASK_ALPHA, HIDDEN_GUIDE_OPACITY, alphaMaskRect, deviceRect, dilate, isOnGuide,
-  computeScore, checkPatch, samplePoints, offPathStep,
-} from './scoring.js';
+import { faDigits, faPercent } from '../widgets/text.js';
+import { deviceRatio, bodyVar, themeInks } from './dom.js';
+import { prepareReference, judgeTrace, distanceToReference } from './matcher.js';
+import { checkPatch, samplePoints, offPathStep, judgeOptions, HIDDEN_GUIDE_OPACITY } from './scoring.js';
 
 export const DEFAULT_INK = '#e10a17';
+const DEFAULT_DANGER = '#ff5f6d';
 
-// opts: guide, draw (canvases), logical (side in logical units), brush (width),
-//   dilateUnits, guideAlpha() -> opacity of the guide glyph,
-//   drawBackground(ctx), drawGuideContent(ctx) (both in logical units; the
-//   latter may return the logical box {x0, y0, x1, y1} its ink lies in, so
-//   only that part of the canvas is read back),
-//   onWarn(on), onStrokeEnd(finishedCount), fontProbes.
+// opts: guide, draw (canvases), container (holds them; the strokes that went
+//   wrong are marked on a canvas added to it), logical (side in logical
+//   units), brush (width),
+//   reference: { strokes: medians as point lists in logical units, size:
+//     the character's (or letter's) size in logical units },
+//   tolerance: how far from a median a point may lie before it is off the
+//     path, in logical units,
+//   guideAlpha: the guide's least opacity (raised where the theme needs
+//     more to stand out), guideBoost() -> opacity added to it (the hint),
+//   drawBackground(ctx), drawGuide(ctx) (both in logical units; drawGuide
+//     draws the character in the current fill and stroke colour),
+//   onWarn(on), onStrokeEnd(finishedCount).
 export function createTracingSurface(opts) {
   const { guide, draw, logical, brush } = opts;
   const ratio = deviceRatio();
   const size = Math.floor(logical * ratio);
   for (const c of [guide, draw]) { c.width = size; c.height = size; }
   const gctx = guide.getContext('2d');
-  const dctx = draw.getContext('2d', { willReadFrequently: true });
+  const dctx = draw.getContext('2d');
   gctx.setTransform(ratio, 0, 0, ratio, 0, 0);
   dctx.setTransform(ratio, 0, 0, ratio, 0, 0);
   draw.style.touchAction = 'none';
+  const reference = prepareReference(opts.reference.strokes, opts.reference.size);
 
   const st = {
-    drawing: false, currentStroke: [], strokes: [],
-    guideMask: null, dilatedMask: null, guideTotal: 0, offPathCount: 0, showGuide: true, size,
+    drawing: false, currentStroke: [], strokes: [], offPathCount: 0, showGuide: true, size, reference,
+    // every finished pointer path in drawing order, taps included (a tap
+    // can stand for the dot of an i)
+    drawn: [],
   };
-  // Logical box of everything drawn since the last clear, so a check reads
-  // back only the part of the canvas that can hold ink.
-  let inkBox = null;
-  const growInk = (p) => {
-    const r = brush / 2;
-    if (!inkBox) inkBox = { x0: p.x - r, y0: p.y - r, x1: p.x + r, y1: p.y + r };
-    else {
-      inkBox.x0 = Math.min(inkBox.x0, p.x - r); inkBox.y0 = Math.min(inkBox.y0, p.y - r);
-      inkBox.x1 = Math.max(inkBox.x1, p.x + r); inkBox.y1 = Math.max(inkBox.y1, p.y + r);
-    }
-  };
-  const READ_MARGIN = 4; // device pixels around a box, for antialiased edges
 
-  // The guide content is drawn alone on an offscreen canvas kept for the
-  // surface's lifetime; the masks come from it, never from the faint copy.
-  const off = makeCanvas(size, size);
-  const octx = off.getContext('2d', { willReadFrequently: true });
-  octx.setTransform(ratio, 0, 0, ratio, 0, 0);
+  // The guide is drawn opaque on a layer of its own, then laid over the
+  // sheet at its opacity, so crossing strokes do not show darker.
+  const layer = document.createElement('canvas');
+  layer.width = size;
+  layer.height = size;
+  const lctx = layer.getContext('2d');
 
   function renderGuide() {
     gctx.clearRect(0, 0, logical, logical);
     opts.drawBackground(gctx);
-    octx.clearRect(0, 0, logical, logical);
-    const box = opts.drawGuideContent(octx);
-    const mask = new Uint8Array(size * size);
-    const rect = box ? deviceRect(box, ratio, size, READ_MARGIN) : { x: 0, y: 0, w: size, h: size };
-    st.guideTotal = rect ? alphaMaskRect(mask, size, octx.getImageData(rect.x, rect.y, rect.w, rect.h).data, rect, GUIDE_MASK_ALPHA) : 0;
-    st.guideMask = mask;
-    st.dilatedMask = dilate(st.guideMask, size, size, Math.round(opts.dilateUnits * ratio));
+    const inks = themeInks(null, opts.guideAlpha);
+    lctx.setTransform(1, 0, 0, 1, 0, 0);
+    lctx.clearRect(0, 0, size, size);
+    lctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+    lctx.fillStyle = inks.guide;
+    lctx.strokeStyle = inks.guide;
+    opts.drawGuide(lctx);
     gctx.save();
     gctx.setTransform(1, 0, 0, 1, 0, 0);
-    gctx.globalAlpha = opts.guideAlpha();
-    gctx.drawImage(off, 0, 0);
+    gctx.globalAlpha = Math.min(1, inks.guideAlpha + (opts.guideBoost ? opts.guideBoost() : 0));
+    gctx.drawImage(layer, 0, 0);
     gctx.restore();
   }
 
@@ -79,7 +78,7 @@ export function createTracingSurface(opts) {
   }
 
   function checkPoint(p) {
-    const on = isOnGuide(st.dilatedMask, size, size, p.x, p.y, logical);
+    const on = distanceToReference(reference, p) <= opts.tolerance;
     const step = offPathStep(st.offPathCount, on);
     st.offPathCount = step.count;
     if (on) opts.onWarn(false);
@@ -88,13 +87,45 @@ export function createTracingSurface(opts) {
 
   const ink = () => bodyVar('--primary', DEFAULT_INK);
 
+  // The strokes that went wrong, marked over the drawing after a check.
+  let marks = null;
+  function marksContext() {
+    if (!opts.container) return null;
+    if (!marks || !marks.isConnected) {
+      marks = document.createElement('canvas');
+      marks.className = 'dc-marks';
+      marks.setAttribute('aria-hidden', 'true');
+      marks.width = size;
+      marks.height = size;
+      opts.container.appendChild(marks);
+    }
+    marks.style.cssText = `position:absolute;left:${draw.offsetLeft}px;top:${draw.offsetTop}px;` +
+      `width:${draw.offsetWidth}px;height:${draw.offsetHeight}px;pointer-events:none;z-index:2`;
+    const ctx = marks.getContext('2d');
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, size, size);
+    ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+    return ctx;
+  }
+  function clearMarks() {
+    if (marks) marks.getContext('2d').clearRect(0, 0, size, size);
+  }
+
+  function showMarks(result) {
+    const ctx = marksContext();
+    if (!ctx) return;
+    drawFaultMarks(ctx, result, reference.strokes.map((s) => s.points), st.drawn, {
+      color: bodyVar('--danger', DEFAULT_DANGER), width: Math.max(3, brush * 0.35), font: Math.max(11, brush * 0.9),
+    });
+  }
+
   draw.addEventListener('pointerdown', (e) => {
     e.preventDefault();
     try { draw.setPointerCapture(e.pointerId); } catch { /* synthetic or gone pointer */ }
     st.drawing = true;
+    clearMarks();
     const p = toLogical(e);
     st.currentStroke = [p];
-    growInk(p);
     dctx.fillStyle = ink();
     dctx.beginPath();
     dctx.arc(p.x, p.y, brush / 2, 0, Math.PI * 2);
@@ -107,7 +138,6 @@ export function createTracingSurface(opts) {
     e.preventDefault();
     const p = toLogical(e);
     const last = st.currentStroke[st.currentStroke.length - 1];
-    growInk(p);
     for (const s of samplePoints(last, p)) {
       st.currentStroke.push(s);
       checkPoint(s);
@@ -129,6 +159,7 @@ export function createTracingSurface(opts) {
       if (draw.hasPointerCapture(e.pointerId)) draw.releasePointerCapture(e.pointerId);
     } catch { /* already released */ }
     if (st.currentStroke.length > 1) st.strokes.push(st.currentStroke);
+    if (st.currentStroke.length) st.drawn.push(st.currentStroke);
     st.currentStroke = [];
     st.offPathCount = 0;
     opts.onWarn(false);
@@ -143,11 +174,12 @@ export function createTracingSurface(opts) {
     dctx.setTransform(1, 0, 0, 1, 0, 0);
     dctx.clearRect(0, 0, size, size);
     dctx.restore();
+    clearMarks();
     st.drawing = false;
     st.strokes = [];
+    st.drawn = [];
     st.currentStroke = [];
     st.offPathCount = 0;
-    inkBox = null;
     opts.onWarn(false);
   }
 
@@ -156,36 +188,91 @@ export function createTracingSurface(opts) {
     guide.style.opacity = st.showGuide ? '1' : String(HIDDEN_GUIDE_OPACITY);
   }
 
+  // The judgement of the strokes drawn so far, or null when nothing was drawn.
   function score() {
-    if (!st.guideMask || !st.dilatedMask) return null;
-    const rect = deviceRect(inkBox, ratio, size, READ_MARGIN);
-    if (!rect) return null; // nothing drawn
-    const data = dctx.getImageData(rect.x, rect.y, rect.w, rect.h).data;
-    return computeScore(data, st.guideMask, st.dilatedMask, { ...rect, width: size, guideTotal: st.guideTotal });
+    return judgeTrace(reference, st.drawn, judgeOptions(brush, logical, size));
   }
 
-  whenFontsReady(renderGuide, opts.fontProbes || []);
-  const api = { state: st, renderGuide, clear, toggleGuide, score };
+  // A theme change repaints the guide in the new theme's ink.
+  if (typeof MutationObserver === 'function') {
+    const watch = new MutationObserver(() => {
+      if (!guide.isConnected) { watch.disconnect(); return; }
+      renderGuide();
+    });
+    watch.observe(document.body, { attributes: true, attributeFilter: ['data-theme', 'style', 'class'] });
+  }
+
+  renderGuide();
+  const api = { state: st, renderGuide, clear, toggleGuide, score, showMarks };
   // Handles for tests and benchmarks; the widget itself needs none.
   draw.__tracing = st;
   draw.__surface = api;
   return api;
 }
 
-// drawGuideContent for a text guide: `text` in near-black in `font`, centred
-// (middle baseline) at (x, y), bounded by its ink box.
-export function textGuide(text, font, x, y) {
-  return (ctx) => {
-    ctx.fillStyle = 'rgb(31, 27, 22)';
-    ctx.font = font;
-    ctx.textAlign = 'center';
-    ctx.textBaseline = 'middle';
-    ctx.fillText(text, x, y);
-    return textInkBox(ctx, text, x, y);
-  };
+// Marks the strokes that went wrong: each faulty reference stroke as its
+// median with its number at the start and an arrow at the end (dashed when
+// it was not drawn at all), and each extra drawn stroke dashed. Logical units.
+export function drawFaultMarks(ctx, result, medians, drawn, style) {
+  ctx.save();
+  ctx.strokeStyle = style.color;
+  ctx.fillStyle = style.color;
+  ctx.lineWidth = style.width;
+  ctx.lineCap = 'round';
+  ctx.lineJoin = 'round';
+  for (const r of result.strokes) {
+    if (!r.faults.length) continue;
+    const pts = medians[r.index];
+    ctx.globalAlpha = 0.85;
+    ctx.setLineDash(r.faults.includes('missing') ? [style.width * 2, style.width * 1.6] : []);
+    polyline(ctx, pts);
+    ctx.setLineDash([]);
+    arrowHead(ctx, pts, style.width * 3.2);
+    ctx.globalAlpha = 1;
+    badge(ctx, pts[0], faDigits(r.index + 1), style);
+  }
+  ctx.globalAlpha = 0.7;
+  ctx.lineWidth = Math.max(2, style.width * 0.6);
+  ctx.setLineDash([style.width * 1.5, style.width * 1.5]);
+  for (const i of result.extra) if (drawn[i]) polyline(ctx, drawn[i].map((p) => [p.x, p.y]));
+  ctx.restore();
 }
 
-// Records a scored check under `key` and announces it; returns the patch.
+function polyline(ctx, pts) {
+  ctx.beginPath();
+  pts.forEach(([x, y], i) => (i ? ctx.lineTo(x, y) : ctx.moveTo(x, y)));
+  ctx.stroke();
+}
+
+function arrowHead(ctx, pts, len) {
+  const [ex, ey] = pts[pts.length - 1];
+  // direction from a point a little before the end
+  let k = pts.length - 2;
+  while (k > 0 && Math.hypot(ex - pts[k][0], ey - pts[k][1]) < len) k--;
+  const [bx, by] = pts[Math.max(0, k)];
+  const a = Math.atan2(ey - by, ex - bx);
+  ctx.beginPath();
+  ctx.moveTo(ex, ey);
+  ctx.lineTo(ex - len * Math.cos(a - 0.45), ey - len * Math.sin(a - 0.45));
+  ctx.lineTo(ex - len * Math.cos(a + 0.45), ey - len * Math.sin(a + 0.45));
+  ctx.closePath();
+  ctx.fill();
+}
+
+function badge(ctx, [x, y], text, style) {
+  const r = style.font * 0.8;
+  ctx.beginPath();
+  ctx.arc(x, y, r, 0, Math.PI * 2);
+  ctx.fill();
+  ctx.fillStyle = '#fff';
+  ctx.font = `700 ${style.font}px Vazirmatn, system-ui, sans-serif`;
+  ctx.textAlign = 'center';
+  ctx.textBaseline = 'middle';
+  ctx.fillText(text, x, y + 0.5);
+  ctx.fillStyle = style.color;
+}
+
+// Records a scored check under `key`; returns the patch.
 export function recordCheck(key, result) {
   const patch = checkPatch(getProgress(key), result);
   setProgress(key, patch);
@@ -194,10 +281,36 @@ export function recordCheck(key, result) {
 
 export const NOTHING_DRAWN = 'هنوز چیزی نکشیدی!';
 
-// The check button of a practice canvas: scores the tracing; with nothing
+const FAULT_TEXT = {
+  missing: 'کشیده نشد',
+  far: 'دور از خط راهنما',
+  direction: 'جهت اشتباه',
+  order: 'ترتیب اشتباه',
+};
+
+// Short Persian lines naming the strokes that went wrong ("خط ۲: جهت
+// اشتباه"), and a line for extra strokes.
+export function faultLines(result) {
+  const lines = result.strokes
+    .filter((r) => r.faults.length)
+    .map((r) => `خط ${faDigits(r.index + 1)}: ${r.faults.map((f) => FAULT_TEXT[f]).join('، ')}`);
+  if (result.extra.length === 1) lines.push('یک خط اضافه');
+  else if (result.extra.length > 1) lines.push(`${faDigits(result.extra.length)} خط اضافه`);
+  return lines;
+}
+
+export function faultListHtml(result) {
+  const lines = faultLines(result);
+  if (!lines.length) return '';
+  return `<ul class="stroke-faults" style="margin:4px 0 0;padding:0;list-style:none;font-size:12px;line-height:1.7;color:var(--danger, ${DEFAULT_DANGER});text-align:center">` +
+    lines.map((l) => `<li>${l}</li>`).join('') + '</ul>';
+}
+
+// The check button of a practice canvas: judges the tracing; with nothing
 // drawn it says so (`emptyHint` tells what to draw) and records nothing,
-// else it records the result under `key`, shows resultHtml(result) in
-// `resultEl` and announces the score. Returns the result, or null.
+// else it records the result under `key`, marks the strokes that went
+// wrong, shows resultHtml(result) in `resultEl` and announces the score.
+// Returns the result, or null.
 export function checkTracing(surface, key, emptyHint, resultEl, resultHtml) {
   const r = surface.score();
   if (!r) {
@@ -205,6 +318,7 @@ export function checkTracing(surface, key, emptyHint, resultEl, resultHtml) {
     return null;
   }
   recordCheck(key, r);
+  surface.showMarks(r);
   if (resultEl) resultEl.innerHTML = resultHtml(r);
   announceScore(r);
   return r;
@@ -213,11 +327,11 @@ export function checkTracing(surface, key, emptyHint, resultEl, resultHtml) {
 export function announceScore(result) {
   const { score, stars, coverage, accuracy } = result;
   if (stars >= 2) {
-    showToast(`آفرین! ${stars} ستاره`, 'success', `امتیاز: ${score}٪ · پوشش: ${coverage}٪ · دقت: ${accuracy}٪`);
+    showToast(`آفرین! ${faDigits(stars)} ستاره`, 'success', `امتیاز: ${faPercent(score)} · پوشش: ${faPercent(coverage)} · دقت: ${faPercent(accuracy)}`);
   } else if (stars === 1) {
-    showToast('یک ستاره — ادامه بده!', 'info', `امتیاز: ${score}٪ · دوباره تمرین کن.`);
+    showToast('یک ستاره — ادامه بده!', 'info', `امتیاز: ${faPercent(score)} · دوباره تمرین کن.`);
   } else {
-    showToast('بازم تمرین کن', 'error', `امتیاز: ${score}٪ · سعی کن دقیقتر روی خطوط راهنما بکشی.`);
+    showToast('بازم تمرین کن', 'error', `امتیاز: ${faPercent(score)} · سعی کن دقیقتر روی خطوط راهنما بکشی.`);
   }
 }
 

@@ -1,27 +1,32 @@
 // Word drawing practice: trace an English or French word over a faint guide
-// on a lined sheet; a check scores the tracing like the kana practice and
-// records it under the word's vocabulary key.
+// on a lined sheet; the guide is the word's letter strokes, and a check
+// judges the tracing against them stroke by stroke like the kana practice
+// and records it under the word's vocabulary key.
 import { state } from '../shell/state.js';
 import { svgIcon } from '../widgets/icons.js';
-import { KANA_FONT_FAMILY, LATIN_FONT_FAMILY, onClick } from './dom.js';
-import { pickFontSize } from './scoring.js';
-import { createTracingSurface, checkTracing, starSvg, textGuide } from './tracing.js';
+import { faPercent } from '../widgets/text.js';
+import { onClick } from './dom.js';
+import { wordLayout, WORD_LOGICAL } from './references.js';
+import { createTracingSurface, checkTracing, starSvg, faultListHtml } from './tracing.js';
 
-export const LOGICAL = 380;
+export const LOGICAL = WORD_LOGICAL;
 export const BRUSH = 12;
 export const GUIDE_ALPHA = 0.22;
 export const DILATE_RADIUS = 14;
 export const WARNING_COLOR = '#b91c1c';
 const SHEET_COLOR = 'rgba(180, 160, 120, 0.20)';
+const X_HEIGHT = 25, BASE_LINE = 75; // in the letter box (see tools/letter-strokes.mjs)
 
-// Lined sheet: two guide lines and a frame, logical units.
-export function drawSheet(ctx) {
+// Lined sheet: two guide lines and a frame, logical units. With the word's
+// layout the lines are its letters' x-height and base line, else the lines
+// 0.18 of the sheet above and below its middle.
+export function drawSheet(ctx, layout) {
   ctx.save();
   ctx.strokeStyle = SHEET_COLOR;
   ctx.lineWidth = 1;
   ctx.beginPath();
-  const a = 190 - 0.18 * LOGICAL;
-  const b = 190 + 0.18 * LOGICAL;
+  const a = layout ? layout.oy + X_HEIGHT * layout.k : 190 - 0.18 * LOGICAL;
+  const b = layout ? layout.oy + BASE_LINE * layout.k : 190 + 0.18 * LOGICAL;
   ctx.moveTo(20, a); ctx.lineTo(360, a);
   ctx.moveTo(20, b); ctx.lineTo(360, b);
   ctx.stroke();
@@ -31,9 +36,9 @@ export function drawSheet(ctx) {
   ctx.restore();
 }
 
-export function wordGuideFont(word, lang) {
-  const family = lang === 'ja' ? KANA_FONT_FAMILY : LATIN_FONT_FAMILY;
-  return `700 ${pickFontSize(Array.from(String(word)).length, LOGICAL)}px ${family}`;
+// Width of the guide's letter lines in logical units.
+function guideLineWidth(cell) {
+  return Math.max(6, cell * 0.09);
 }
 
 export function wordResultHtml(r) {
@@ -51,8 +56,8 @@ export function wordResultHtml(r) {
   return `<div class="word-practice-result" style="display:flex;flex-direction:column;align-items:center;gap:6px;padding:12px;` +
       `border:1px solid var(--border, #d8cfc0);border-radius:10px;background:var(--card, #fff)">` +
     `<div style="display:flex;gap:4px">${stars}</div>` +
-    `<div style="font-size:22px;font-weight:700">${r.score}٪</div>` +
-    `<div style="font-size:11px;color:var(--muted, #8a8175)">پوشش: ${r.coverage}٪ · دقت: ${r.accuracy}٪</div>${msg}</div>`;
+    `<div style="font-size:22px;font-weight:700">${faPercent(r.score)}</div>` +
+    `<div style="font-size:11px;color:var(--muted, #8a8175)">پوشش: ${faPercent(r.coverage)} · دقت: ${faPercent(r.accuracy)}</div>${msg}${faultListHtml(r)}</div>`;
 }
 
 // Refreshes the star markers of the practice word list in place.
@@ -74,6 +79,8 @@ export function refreshWordListStars() {
   }
 }
 
+// `lang` is the learning language of the word; the guide is drawn from the
+// letter strokes whatever it is.
 export function setupWordDrawingCanvas(wordObj, progressKey, lang) {
   const container = document.getElementById('dc-container');
   const guide = document.getElementById('dc-guide');
@@ -83,7 +90,8 @@ export function setupWordDrawingCanvas(wordObj, progressKey, lang) {
   const word = String((wordObj && wordObj.word) || '');
   const badge = container ? container.querySelector('.off-path-badge') : null;
   const counterCur = container ? container.querySelector('.stroke-counter .cur') : null;
-  const font = wordGuideFont(word, lang);
+  const layout = wordLayout(word);
+  const lineWidth = guideLineWidth(layout.cell);
 
   function warn(on) {
     if (container) container.style.borderColor = on ? WARNING_COLOR : '';
@@ -91,16 +99,28 @@ export function setupWordDrawingCanvas(wordObj, progressKey, lang) {
   }
 
   const surface = createTracingSurface({
-    guide, draw,
+    guide, draw, container,
     logical: LOGICAL,
     brush: BRUSH,
-    dilateUnits: DILATE_RADIUS,
-    guideAlpha: () => GUIDE_ALPHA,
-    drawBackground: drawSheet,
-    drawGuideContent: textGuide(word, font, LOGICAL / 2, LOGICAL / 2),
+    reference: { strokes: layout.strokes.map((s) => s.median), size: layout.cell },
+    tolerance: lineWidth / 2 + DILATE_RADIUS,
+    guideAlpha: GUIDE_ALPHA,
+    drawBackground: (ctx) => drawSheet(ctx, layout),
+    drawGuide(ctx) {
+      ctx.translate(layout.ox, layout.oy);
+      ctx.scale(layout.k, layout.k);
+      ctx.lineWidth = lineWidth / layout.k;
+      ctx.lineCap = 'round';
+      ctx.lineJoin = 'round';
+      for (const s of layout.strokes) {
+        ctx.save();
+        ctx.translate(s.offsetX, 0);
+        ctx.stroke(new Path2D(s.d));
+        ctx.restore();
+      }
+    },
     onWarn: warn,
     onStrokeEnd(count) { if (counterCur) counterCur.textContent = String(count); },
-    fontProbes: [[font, word]],
   });
 
   onClick('dc-clear', () => {

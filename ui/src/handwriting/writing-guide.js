@@ -1,9 +1,10 @@
 // Writing guide of the kana practice desk: replays the character being
-// written on its own canvas, every revealed pixel in vermilion, with a bar
-// that grows evenly over the whole run.
-import { deviceRatio } from './dom.js';
-import { loadGlyphRegions, drawGlyphFrame } from './glyph.js';
+// written on its own canvas from the stroke data, every stroke in vermilion,
+// with a bar that grows evenly over the whole run.
+import { deviceRatio, themeInks } from './dom.js';
+import { kanaShape, boxPlacement, drawKanaFrame } from './kana-render.js';
 import { strokePlayback } from './playback.js';
+import { GLYPH_SCALE } from './stroke-animator.js';
 
 export const WG_LOGICAL = 280;
 export const WG_STROKE_DURATION = 1300;
@@ -25,16 +26,18 @@ export function setupWritingGuide(character) {
   canvas.style.width = `${WG_LOGICAL}px`;
   canvas.style.height = `${WG_LOGICAL}px`;
   const ctx = canvas.getContext('2d');
-  const N = ((character && character.strokes) || []).length;
+  const shape = kanaShape(character.char);
+  const N = shape.length || ((character && character.strokes) || []).length;
   const pen = [PEN_GLOW * ratio, PEN_TIP * ratio, PEN_CENTER * ratio];
-  const st = {
-    mask: null, bbox: null, regions: null, image: null,
-    isPlaying: false, frame: 0, startTime: null, progress: 0, currentStroke: 0,
-  };
+  const place = boxPlacement(grid, GLYPH_SCALE);
+  const st = { isPlaying: false, frame: 0, startTime: null, progress: 0, currentStroke: 0, strokes: N };
 
   // The bar shows the share of the whole run, pauses included.
   function drawFrame(s, p) {
-    drawGlyphFrame(ctx, st, grid, s, p, WG_INK_COLOR, WG_INK_COLOR, pen);
+    drawKanaFrame(ctx, shape, grid, place, s, p, () => {
+      const ink = themeInks(WG_INK_COLOR).active;
+      return { done: ink, active: ink };
+    }, pen);
     if (bar) bar.style.width = `${st.progress * 100}%`;
   }
 
@@ -74,9 +77,6 @@ export function setupWritingGuide(character) {
     });
   }
 
-  loadGlyphRegions(st, character, grid, ratio, () => {
-    if (!st.isPlaying) drawFrame(st.progress >= 1 ? Math.max(0, N - 1) : 0, st.progress >= 1 ? 1 : 0);
-  });
-
+  drawFrame(0, 0);
   canvas.__writingGuide = st;
 }

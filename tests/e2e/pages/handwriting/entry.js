@@ -2,7 +2,8 @@
 // state and a manual display-frame driver on window.HW.
 import { state } from '../../../../ui/src/shell/state.js';
 import * as hw from '../../../../ui/src/handwriting/index.js';
-import { KANA_FIXTURE } from './kana-fixture.js';
+import { themeInks } from '../../../../ui/src/handwriting/dom.js';
+import { boxPlacement } from '../../../../ui/src/handwriting/kana-render.js';
 import { KANA } from '../../../../ui/src/content/kana.js';
 
 const frames = { manual: false, queue: new Map(), next: 1 };
@@ -32,49 +33,20 @@ const PRACTICE_MARKUP = `
   <button id="dc-toggle-guide">guide</button><button id="dc-hint">hint</button>
   <button id="dc-clear">clear</button><button id="dc-check">check</button>
   <div id="dc-result"></div>
-  <canvas id="wg-canvas"></canvas><div id="wg-progress"><div id="wg-bar"></div></div>
+  <div class="wg-canvas-wrap" style="width:280px;height:280px"><canvas id="wg-canvas"></canvas>
+    <div class="wg-progress"><div id="wg-bar" class="wg-progress-bar"></div></div></div>
   <button id="wg-play">play</button><button id="wg-replay">replay</button>`;
 
-function mountPractice(kind, arg) {
-  const host = document.getElementById('host');
+function mountPractice(kind, arg, into) {
+  const host = into || document.getElementById('host');
   host.innerHTML = PRACTICE_MARKUP;
-  if (kind === 'kana' || kind === 'kana-table') {
-    const rec = kind === 'kana' ? KANA_FIXTURE[arg] : kanaRecord(arg);
+  if (kind === 'kana') {
+    const rec = kanaRecord(arg);
     hw.setupDrawingCanvas(rec, () => { window.__gridRebuilt = (window.__gridRebuilt || 0) + 1; });
     hw.setupWritingGuide(rec);
   } else {
     hw.setupWordDrawingCanvas({ word: arg.word }, arg.key, arg.lang || 'en');
   }
-}
-
-// Resolves once the drawing canvas has its masks.
-function masksReady() {
-  return new Promise((resolve) => {
-    const poll = () => {
-      const st = document.getElementById('dc-draw').__tracing;
-      if (st && st.guideMask) resolve(st.size); else setTimeout(poll, 20);
-    };
-    poll();
-  });
-}
-
-// Horizontal runs of the guide mask every `stepUnits` logical units, in
-// logical coordinates: a trace that covers the glyph.
-function guideRuns(stepUnits, logical) {
-  const st = document.getElementById('dc-draw').__tracing;
-  const n = st.size;
-  const runs = [];
-  for (let ly = stepUnits / 2; ly < logical; ly += stepUnits) {
-    const y = Math.round((ly / logical) * n);
-    let x = 0;
-    while (x < n) {
-      while (x < n && !st.guideMask[y * n + x]) x++;
-      const a = x;
-      while (x < n && st.guideMask[y * n + x]) x++;
-      if (x > a) runs.push([(a / n) * logical, ly, ((x - 1) / n) * logical, ly]);
-    }
-  }
-  return runs;
 }
 
 // Dispatches pointer events (mouse, pen or touch) along a polyline given in
@@ -89,8 +61,36 @@ function pointerStroke(points, logical, pointerType = 'pen', opts = {}) {
   if (!opts.keepDown) c.dispatchEvent(new PointerEvent(opts.endWith || 'pointerup', { ...base, ...at(points[points.length - 1]) }));
 }
 
-// Records of the course table when present, else the fixture's.
-const kanaRecord = (ch) => (KANA || []).find((r) => r.char === ch) || KANA_FIXTURE[ch];
+const kanaRecord = (ch) => KANA.find((r) => r.char === ch);
 
-window.HW = { ...hw, state, KANA_FIXTURE, KANA, kanaRecord, manualFrames, step, pendingFrames, mountPractice, masksReady, guideRuns, pointerStroke };
+// Switches the page's theme as the app does (root element and body).
+function setTheme(name) {
+  document.documentElement.setAttribute('data-theme', name);
+  document.body.setAttribute('data-theme', name);
+}
+
+// The point at fraction t of stroke k's median of a kana, in device pixels
+// of a square canvas of `side` device pixels placed as the animators place it.
+function medianPoint(ch, k, t, side, scale = hw.GLYPH_SCALE) {
+  const s = hw.getKanaStrokes(ch)[k];
+  const place = boxPlacement(side, scale);
+  const pts = s.median;
+  const total = s.cum[s.cum.length - 1];
+  let i = 1;
+  while (i < pts.length - 1 && s.cum[i] < t * total) i++;
+  const seg = s.cum[i] - s.cum[i - 1] || 1;
+  const f = Math.min(1, Math.max(0, (t * total - s.cum[i - 1]) / seg));
+  const x = pts[i - 1][0] + (pts[i][0] - pts[i - 1][0]) * f, y = pts[i - 1][1] + (pts[i][1] - pts[i - 1][1]) * f;
+  return [Math.round(place.ox + x * place.k), Math.round(place.oy + y * place.k)];
+}
+
+// RGBA of a canvas pixel.
+function pixel(canvas, x, y) {
+  return [...canvas.getContext('2d').getImageData(x, y, 1, 1).data];
+}
+
+window.HW = {
+  ...hw, state, KANA, kanaRecord, manualFrames, step, pendingFrames, mountPractice, pointerStroke, setTheme,
+  themeInks, medianPoint, pixel,
+};
 window.__hwReady = true;

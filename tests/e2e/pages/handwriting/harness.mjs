@@ -84,3 +84,21 @@ export function handwritingSession() {
   session.open = (deviceScaleFactor = 1) => openPage(session.browser, session.url, deviceScaleFactor);
   return session;
 }
+
+// For scripts (tools and benches): builds and serves the page, launches
+// Chromium, and runs fn(page) on a fresh page at each device pixel ratio in
+// turn; everything is closed afterwards, whatever happens.
+export async function withPages(ratios, fn) {
+  await buildPage();
+  const { server, url } = await startServer();
+  const browser = await launch();
+  try {
+    for (const ratio of ratios) {
+      const { page, context } = await openPage(browser, url, ratio);
+      try { await fn(page, ratio); } finally { await context.close(); }
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}

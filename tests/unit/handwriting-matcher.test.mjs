@@ -1,0 +1,136 @@
+// The stroke matcher on small hand-made references, the assignment and
+// sequence helpers it rests on, and path flattening.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  prepareReference, judgeTrace, assign, longestIncreasing, starsForScore, distanceToReference,
+} from '../../ui/src/handwriting/matcher.js';
+import { flattenPath, polylineLength, resample } from '../../ui/src/handwriting/geometry.js';
+
+// A plus sign in a 100-unit box: a horizontal (left to right), then a
+// vertical (top to bottom); and a dot below it.
+const H = [[10, 50], [90, 50]];
+const V = [[50, 10], [50, 90]];
+const plus = prepareReference([H, V], 100);
+const dense = (line) => resample(line, 30);
+const rev = (line) => line.slice().reverse();
+const shift = (line, dx, dy) => line.map(([x, y]) => [x + dx, y + dy]);
+const faults = (r) => r.strokes.map((s) => s.faults.join('+') || 'ok');
+
+test('judging a plus sign: each mistake is named and keeps the stars below three', () => {
+  const cases = [
+    // name, drawn strokes, faults per reference stroke, extra strokes, stars
+    ['traced', [dense(H), dense(V)], ['ok', 'ok'], 0, 3],
+    ['vertical backwards', [dense(H), dense(rev(V))], ['ok', 'direction'], 0, 2],
+    ['drawn in the wrong order', [dense(V), dense(H)], ['order', 'ok'], 0, 2],
+    ['vertical missing', [dense(H)], ['ok', 'missing'], 0, 1],
+    ['an extra stroke', [dense(H), dense(V), dense([[10, 10], [30, 30]])], ['ok', 'ok'], 1, 2],
+    ['shifted a tenth along itself', [dense(shift(H, 10, 0)), dense(shift(V, 0, 10))], ['far', 'far'], 0, 2],
+    ['shifted a fifth across', [dense(shift(H, 0, 20)), dense(shift(V, 20, 0))], ['far', 'far'], 0, 0],
+    ['scribbled far away', [dense([[300, 300], [400, 380], [310, 390]])], ['missing', 'missing'], 1, 0],
+  ];
+  for (const [name, drawn, want, extra, stars] of cases) {
+    const r = judgeTrace(plus, drawn);
+    assert.deepEqual(faults(r), want, name);
+    assert.equal(r.extra.length, extra, name);
+    assert.equal(r.stars, stars, `${name}: score ${r.score}`);
+    assert.equal(r.stars, starsForScore(r.score), name);
+  }
+  const traced = judgeTrace(plus, [dense(H), dense(V)]);
+  assert.deepEqual([traced.score, traced.coverage, traced.accuracy], [100, 100, 100]);
+  assert.deepEqual(traced.strokes.map((s) => s.drawn), [0, 1]);
+});
+
+test('taps and tiny strokes are nothing drawn; a tap can stand for a dot', () => {
+  assert.equal(judgeTrace(plus, []), null);
+  assert.equal(judgeTrace(plus, [[[50, 50]]]), null, 'a tap');
+  assert.equal(judgeTrace(plus, [[[50, 50], [51, 50]]]), null, 'shorter than a tap');
+  assert.equal(judgeTrace(plus, [dense([[40, 50], [44, 50]])], { minLength: 5 }), null, 'less travel than the minimum');
+  assert.notEqual(judgeTrace(plus, [dense([[40, 50], [46, 50]])], { minLength: 5 }), null);
+  // {x, y} points as the drawing surface records them work the same
+  const asObjects = [dense(H), dense(V)].map((s) => s.map(([x, y]) => ({ x, y })));
+  assert.deepEqual(judgeTrace(plus, asObjects), judgeTrace(plus, [dense(H), dense(V)]));
+
+  // an i: stem, then its dot
+  const i = prepareReference([[[50, 40], [50, 90]], [[50, 20], [50, 22]]], 100);
+  const stem = dense([[50, 40], [50, 90]]);
+  assert.deepEqual(faults(judgeTrace(i, [stem, [[51, 21]]])), ['ok', 'ok'], 'dot tapped');
+  assert.deepEqual(faults(judgeTrace(i, [stem, [[51, 21]], [[90, 90]]])), ['ok', 'ok'], 'a stray tap is ignored');
+  assert.deepEqual(faults(judgeTrace(i, [stem])), ['ok', 'missing']);
+  assert.equal(judgeTrace(i, [[[51, 21]]]), null, 'the dot alone is nothing drawn');
+});
+
+test('the judgement depends on shape relative to size, not on the units', () => {
+  const scale = (lines, k) => lines.map((l) => l.map(([x, y]) => [x * k, y * k]));
+  const drawn = [dense(shift(H, 3, 6)), dense(rev(shift(V, 8, 0)))];
+  const base = judgeTrace(plus, drawn);
+  const big = judgeTrace(prepareReference(scale([H, V], 4), 400), scale(drawn, 4));
+  assert.deepEqual(big, base);
+  // a floor widens full credit for small characters
+  const near = judgeTrace(plus, [dense(shift(H, 0, 8)), dense(shift(V, 8, 0))]);
+  const floored = judgeTrace(plus, [dense(shift(H, 0, 8)), dense(shift(V, 8, 0))], { floor: 10 });
+  assert.ok(floored.score > near.score);
+  assert.equal(floored.score, 100);
+});
+
+test('distance to the reference is to the nearest median', () => {
+  for (const [p, d] of [[[50, 50], 0], [[70, 40], 10], [[95, 50], 5], [[0, 0], Math.hypot(10, 50) < Math.hypot(50, 10) ? Math.hypot(10, 50) : Math.hypot(50, 10)]]) {
+    assert.ok(Math.abs(distanceToReference(plus, p) - d) < 1e-9, String(p));
+  }
+});
+
+// All assignments of rows to distinct columns, for comparison.
+function bruteAssign(cost) {
+  const n = cost.length, m = cost[0].length;
+  let best = Infinity;
+  const walk = (i, used, sum) => {
+    if (i === n) { best = Math.min(best, sum); return; }
+    for (let j = 0; j < m; j++) if (!used.has(j)) { used.add(j); walk(i + 1, used, sum + cost[i][j]); used.delete(j); }
+  };
+  walk(0, new Set(), 0);
+  return best;
+}
+
+test('assignment finds the least total cost, rows to distinct columns', () => {
+  let seed = 5;
+  const rand = () => ((seed = (seed * 1103515245 + 12345) >>> 0) / 2 ** 32);
+  for (const [n, m] of [[1, 1], [2, 3], [3, 3], [4, 6], [5, 5], [3, 7]]) {
+    for (let k = 0; k < 5; k++) {
+      const cost = Array.from({ length: n }, () => Array.from({ length: m }, () => Math.round(rand() * 100)));
+      const cols = assign(cost);
+      assert.equal(new Set(cols).size, n);
+      assert.equal(cols.reduce((s, c, i) => s + cost[i][c], 0), bruteAssign(cost), JSON.stringify(cost));
+    }
+  }
+  assert.deepEqual(assign([]), []);
+});
+
+test('longest increasing run', () => {
+  for (const [seq, want] of [[[0, 1, 2], [0, 1, 2]], [[1, 0, 2, 3], 3], [[3, 2, 1], 1], [[], 0], [[0, 3, 1, 2], [0, 2, 3]]]) {
+    const got = longestIncreasing(seq);
+    if (Array.isArray(want)) assert.deepEqual(got, want, JSON.stringify(seq));
+    else assert.equal(got.length, want, JSON.stringify(seq));
+    for (let k = 1; k < got.length; k++) assert.ok(got[k] > got[k - 1] && seq[got[k]] > seq[got[k - 1]]);
+  }
+});
+
+test('path data flattens into polylines of the right length', () => {
+  const cases = [
+    ['M 10 10 L 40 10 L 40 50', 70],
+    ['m10 10l30 0 0 40', 70],
+    ['M 0 0 Q 50 0 50 50', null],
+    ['M 0 0 C 0 30 30 60 60 60 Z', null],
+    ['M 0 0 H 20 V 20 h -20 z', 80],
+  ];
+  for (const [d, len] of cases) {
+    const lines = flattenPath(d);
+    assert.equal(lines.length, 1, d);
+    if (len !== null) assert.ok(Math.abs(polylineLength(lines[0]) - len) < 1e-9, d);
+  }
+  // a quarter-circle-like curve lies between its chord and its control polygon
+  const q = polylineLength(flattenPath('M 0 0 Q 50 0 50 50')[0]);
+  assert.ok(q > Math.hypot(50, 50) && q < 100);
+  assert.deepEqual(flattenPath('M 1 2 Q 3 4 5 6').flat().at(-1), [5, 6]);
+  assert.deepEqual(flattenPath('M 0 0 L 10 0 M 20 0 L 30 0').length, 2);
+  assert.deepEqual(flattenPath('garbage'), []);
+});
