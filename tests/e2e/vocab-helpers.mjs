@@ -101,26 +101,23 @@ export async function walkVocabViews(page, lang, visit) {
     return `vl:${lang}:${cat}:${w.word}:${w.reading}`;
   }, { lang, cat, word });
   const catIndex = await page.evaluate(({ lang, cat }) => window.MULTILANG_getLanguage(lang).categories.findIndex((c) => c.id === cat), { lang, cat });
-  const row = (list) => `#${list} .vl-word-row[data-key="${k.replace(/"/g, '\\"')}"]`;
   const out = {};
 
-  await page.click('.tab-btn[data-tab="learn"]');
-  if (lang === 'fr') await page.click('#learn-group-list .vl-letter-tile[data-letter="é"]');
-  out['learn-letters'] = await overflow();
-  await visit('learn-letters');
-  await page.click('#learn-group-list .vl-mode-btn[data-mode="words"]');
-  await page.click('#vl-learn-cat-btn');
-  await page.click(`#vl-learn-cat-menu .dd-item >> nth=${catIndex}`);
-  await page.click(row('learn-group-list'));
-  out['learn-words'] = await overflow();
-  await visit('learn-words');
-
-  await page.click('.tab-btn[data-tab="practice"]');
-  await page.click('#vl-practice-cat-btn');
-  await page.click(`#vl-practice-cat-menu .dd-item >> nth=${catIndex}`);
-  await page.click(row('practice-group-list'));
-  await page.waitForFunction(() => document.getElementById('dc-draw')?.__tracing?.guideMask);
-  out.practice = await overflow();
-  await visit('practice');
+  for (const tab of ['learn', 'practice']) {
+    await page.click(`.tab-btn[data-tab="${tab}"]`);
+    if (tab === 'learn') {
+      if (lang === 'fr') await page.click('#learn-group-list .vl-letter-tile[data-letter="é"]');
+      out['learn-letters'] = await overflow();
+      await visit('learn-letters');
+      await page.click('#learn-group-list .vl-mode-btn[data-mode="words"]');
+    }
+    await page.click(`#vl-${tab}-cat-btn`);
+    await page.click(`#vl-${tab}-cat-menu .dd-item >> nth=${catIndex}`);
+    await page.click(`#${tab}-group-list .vl-word-row[data-key="${k.replace(/"/g, '\\"')}"]`);
+    if (tab === 'practice') await page.waitForFunction(() => document.getElementById('dc-draw')?.__tracing?.guideMask);
+    const stop = tab === 'learn' ? 'learn-words' : 'practice';
+    out[stop] = await overflow();
+    await visit(stop);
+  }
   return out;
 }

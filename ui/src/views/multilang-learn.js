@@ -8,7 +8,7 @@ import { svgIcon } from '../widgets/icons.js';
 import { faDigits, ltr } from '../widgets/text.js';
 import { getLetterStrokes, mountWordStrokeAnimator } from '../handwriting/index.js';
 import {
-  buildCategorySelect, displayText, wordGridHtml, learnedMark, bindWordGrid, bindGridArrows, findWordByKey,
+  bindWordColumn, CATEGORY_SELECT_HOST, displayText, wordGridHtml, learnedMark, bindGridArrows, findWordByKey,
   replaceKeepingFocus, bindSpeechButtons, speechButtonHtml, messageHtml, NO_DATA, CHOOSE_WORD, WORD_NOT_FOUND,
 } from './word-grid.js';
 import { bestBadgeHtml, pruneBestScores } from './best-score.js';
@@ -68,7 +68,7 @@ export function renderMultilangLearn() {
       html += '</div></div>';
     }
   } else {
-    html += `<div class="vl-group"><div class="group-label">دسته · ${ltr('Category')}</div><div class="custom-select-host vl-cat-select"></div></div>`;
+    html += `<div class="vl-group"><div class="group-label">دسته · ${ltr('Category')}</div>${CATEGORY_SELECT_HOST}</div>`;
     if (cat) {
       html += `<div class="vl-group vl-words-group"><div class="group-label">کلمات ${escapeHtml(cat.title_fa)}</div>${wordGridHtml(lang, cat, ml.learnWordKey, learnedMark)}</div>`;
     }
@@ -89,19 +89,19 @@ export function renderMultilangLearn() {
         renderMultilangLearn();
       });
     });
-    buildCategorySelect(list.querySelector('.vl-cat-select'), {
-      id: 'vl-learn-cat',
+    bindWordColumn(list, {
+      selectId: 'vl-learn-cat',
       categories: data.categories,
       value: ml.learnCatId,
-      onchange(id) {
+      onCategory(id) {
         ml.learnCatId = id;
         ml.learnWordKey = null;
         renderMultilangLearn();
       },
-    });
-    bindWordGrid(list.querySelector('.vl-word-list'), (key) => {
-      ml.learnWordKey = key;
-      renderMultilangLearnDetail();
+      onWord(key) {
+        ml.learnWordKey = key;
+        renderMultilangLearnDetail();
+      },
     });
   }
   const toggle = byId('learn-script-toggle');

@@ -9,7 +9,7 @@ import { svgIcon } from '../widgets/icons.js';
 import { ltr } from '../widgets/text.js';
 import { setupWordDrawingCanvas } from '../handwriting/index.js';
 import {
-  buildCategorySelect, displayText, wordGridHtml, starsMark, bindWordGrid, findWordByKey, firstWordKey,
+  bindWordColumn, CATEGORY_SELECT_HOST, displayText, wordGridHtml, starsMark, findWordByKey, firstWordKey,
   bindSpeechButtons, speechButtonHtml, messageHtml, NO_DATA, CHOOSE_WORD, WORD_NOT_FOUND,
 } from './word-grid.js';
 import { bestBadgeHtml, recordBestScore, pruneBestScores } from './best-score.js';
@@ -39,21 +39,21 @@ export function renderMultilangPractice() {
     list.innerHTML =
       '<div class="vl-practice-intro"><div class="vl-practice-title">تمرین نوشتن</div>' +
         '<div class="vl-practice-sub">یک کلمه انتخاب کن و آن را روی بوم بکش.</div></div>' +
-      '<div class="custom-select-host vl-cat-select"></div>' +
+      CATEGORY_SELECT_HOST +
       (cat ? wordGridHtml(lang, cat, ml.practiceWordKey, starsMark) : '');
-    buildCategorySelect(list.querySelector('.vl-cat-select'), {
-      id: 'vl-practice-cat',
+    bindWordColumn(list, {
+      selectId: 'vl-practice-cat',
       categories: data.categories,
       value: ml.practiceCatId,
-      onchange(id) {
+      onCategory(id) {
         ml.practiceCatId = id;
         ml.practiceWordKey = firstWordKey(state.learningLang, multilangFindCat(id));
         renderMultilangPractice();
       },
-    });
-    bindWordGrid(list.querySelector('.vl-word-list'), (key) => {
-      ml.practiceWordKey = key;
-      renderMultilangPracticeDetail();
+      onWord(key) {
+        ml.practiceWordKey = key;
+        renderMultilangPracticeDetail();
+      },
     });
   }
   const toggle = byId('practice-script-toggle');

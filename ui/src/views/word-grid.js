@@ -19,7 +19,8 @@ export function categoryLabel(cat) {
 }
 
 // The themed category select inside `host`. cfg: { id, categories, value,
-// onchange(id) }. The menu is operable from the keyboard: opened with
+// onchange(id), before }, where `before` lists entries ({ value, label })
+// placed ahead of the categories (an "all" entry, say). The menu is operable from the keyboard: opened with
 // Enter or Space on its button, arrows and Home/End move between entries,
 // Enter or Space chooses, Escape or Tab closes. When a choice made from the
 // keyboard rebuilds the view, focus returns to the new button of the same id.
@@ -29,7 +30,7 @@ export function buildCategorySelect(host, cfg) {
   buildCustomSelect(host, {
     id: cfg.id,
     value: cfg.value,
-    options: (cfg.categories || []).map((c) => ({ value: c.id, label: categoryLabel(c) })),
+    options: [...(cfg.before || []), ...(cfg.categories || []).map((c) => ({ value: c.id, label: categoryLabel(c) }))],
     onchange(value) {
       const fromKeyboard = host.contains(document.activeElement);
       if (cfg.onchange) cfg.onchange(value);
@@ -144,6 +145,16 @@ export function bindWordGrid(list, onPick) {
   });
   bindGridArrows(list, '.vl-word-row');
 }
+
+// Binds a column built with CATEGORY_SELECT_HOST and wordGridHtml: the
+// category drop-down `selectId` (choosing calls onCategory(id)) and the word
+// grid (a word click calls onWord(key)).
+export function bindWordColumn(column, { selectId, categories, value, onCategory, onWord }) {
+  buildCategorySelect(column.querySelector('.vl-cat-select'), { id: selectId, categories, value, onchange: onCategory });
+  bindWordGrid(column.querySelector('.vl-word-list'), onWord);
+}
+
+export const CATEGORY_SELECT_HOST = '<div class="custom-select-host vl-cat-select"></div>';
 
 // Arrow keys move focus between the buttons of a CSS grid: up and down by
 // one row, left and right by one cell in reading order (right to left).
