@@ -52,26 +52,41 @@ async function planInChromium() {
 
 const xdo = (...args) => execFileSync('xdotool', args.map(String));
 
-test('French practice in the real app: a word traced with real pointer input is saved under its word key', { skip: skipWithoutDisplay, timeout: 240000 }, async () => {
-  const home = tempHome();
-  const app = launchApp({ home });
-  try {
-    // planned while the app starts; the automatic update check comes 3 s
-    // after its start-up has finished
-    const plan = await planInChromium();
-    await app.waitFor(/bridge: vlCheckUpdate\n/, 60000);
-    const win = findWindow('Velmora Language');
-    assert.ok(win, 'the app window');
-    // WebKitGTK loses a press that follows the previous click too closely
-    // (seen under Xvfb), so the clicks and strokes are spaced out.
-    const pause = () => new Promise((r) => setTimeout(r, GAP_MS));
-    const click = async ([x, y]) => { clickAt(win, x, y); await pause(); };
+// Starts the app and chooses French in its settings. Under a heavily loaded
+// display WebKitGTK now and then loses a press (spacing the clicks out makes
+// it rare, not impossible; other window tests see it too), and a lost press
+// sends the next clicks elsewhere: then the app is closed and started afresh.
+async function startInFrench(plan, pause) {
+  for (let attempt = 0; attempt < 3; attempt++) {
+    const home = tempHome();
+    const app = launchApp({ home });
+    try {
+      await app.waitFor(/bridge: vlCheckUpdate\n/, 60000); // 3 s after start-up has finished
+      const win = findWindow('Velmora Language');
+      assert.ok(win, 'the app window');
+      const click = async ([x, y]) => { clickAt(win, x, y); await pause(); };
+      await click(plan.settings);
+      await click(plan.langBtn);
+      await click(plan.french);
+      if (await app.waitFor(/bridge: vlSaveSettings\n/, 10000).then(() => true, () => false)) {
+        await click(plan.close);
+        return { app, home, win, click };
+      }
+    } catch (err) {
+      app.kill('SIGTERM');
+      throw err;
+    }
+    app.kill('SIGTERM');
+    await app.exited;
+  }
+  throw new Error('French could not be chosen in three starts');
+}
 
-    await click(plan.settings);
-    await click(plan.langBtn);
-    await click(plan.french);
-    await app.waitFor(/bridge: vlSaveSettings\n/, 10000);
-    await click(plan.close);
+test('French practice in the real app: a word traced with real pointer input is saved under its word key', { skip: skipWithoutDisplay, timeout: 300000 }, async () => {
+  const plan = await planInChromium();
+  const pause = () => new Promise((r) => setTimeout(r, GAP_MS));
+  const { app, home, win, click } = await startInFrench(plan, pause);
+  try {
     // the practice tab (a fresh canvas), the trace and the check, once more
     // when no save follows (a lost press leaves the check unsent)
     const move = ([x, y]) => ['mousemove', '--window', win.id, '--sync', x, y, 'sleep', 0.02];
