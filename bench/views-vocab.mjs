@@ -9,6 +9,10 @@
 // right after the click): what stands between the click and the next frame.
 // "next frame" runs from the click to the first task after the next display
 // frame, with the frame-rate limit off so it does not wait for a 60 Hz tick.
+// Both are wall-clock times, which a machine shared with other work
+// stretches; so the renderer main thread's CPU time is printed as well, read
+// from a trace: the click's task ("work") and the tasks from the click to
+// the next paint ("to paint").
 import { loadavg } from 'node:os';
 import { chromium } from 'playwright-core';
 import { openApp, ensureBuilt, standInHost, CHROMIUM, CHROMIUM_ARGS } from '../tests/e2e/browser.mjs';
@@ -48,6 +52,37 @@ async function clicks(page, pickSource) {
   }, { RUNS, pickSource });
 }
 
+const TRACE_CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'toplevel'];
+
+// Main-thread CPU (ms) per click in a trace: the click's task, and the tasks
+// from it through the one that paints next. Medians and bests.
+function cpuOfClicks(trace) {
+  const ev = JSON.parse(trace.toString()).traceEvents.filter((e) => e.ph === 'X');
+  const clicks = ev.filter((e) => e.name === 'EventDispatch' && e.args?.data?.type === 'click');
+  if (!clicks.length) return null;
+  const tid = clicks[0].tid;
+  const tasks = ev.filter((e) => e.tid === tid && e.name === 'ThreadControllerImpl::RunTask').sort((a, b) => a.ts - b.ts);
+  const paints = ev.filter((e) => e.tid === tid && e.name === 'Paint').sort((a, b) => a.ts - b.ts);
+  const taskAt = (ts) => tasks.findIndex((t) => t.ts <= ts && ts < t.ts + t.dur);
+  const work = [], toPaint = [];
+  for (const c of clicks.slice(2)) { // two warm-up runs
+    const first = taskAt(c.ts);
+    const paint = paints.find((p) => p.ts > c.ts);
+    const last = paint ? taskAt(paint.ts) : -1;
+    if (first < 0 || last < first) continue;
+    work.push(tasks[first].tdur / 1000);
+    toPaint.push(tasks.slice(first, last + 1).reduce((sum, k) => sum + (k.tdur || 0), 0) / 1000);
+  }
+  const stats = (a) => { const x = [...a].sort((p, q) => p - q); return [(x[(x.length - 1) >> 1] + x[x.length >> 1]) / 2, x[0]]; };
+  return { work: stats(work), toPaint: stats(toPaint) };
+}
+
+async function tracedClicks(page, pickSource) {
+  await browser.startTracing(page, { categories: TRACE_CATEGORIES });
+  const wall = await clicks(page, pickSource);
+  return { ...wall, cpu: cpuOfClicks(await browser.stopTracing()) };
+}
+
 const rows = [];
 try {
   await ensureBuilt();
@@ -62,9 +97,9 @@ try {
       await page.click(`#vl-${tab}-cat-menu .dd-item >> nth=${verbs}`);
       await page.click(`#${list} .vl-word-row >> nth=0`);
       const words = await page.locator(`#${list} .vl-word-row`).count();
-      const view = await clicks(page, `return document.querySelector('.tab-btn[data-tab="${tab}"]');`);
+      const view = await tracedClicks(page, `return document.querySelector('.tab-btn[data-tab="${tab}"]');`);
       rows.push([`${lang} ${tab}: whole view (verbs, ${words} words, a word shown)`, view]);
-      const word = await clicks(page, `return document.querySelectorAll('#${list} .vl-word-row')[i % ${words}];`);
+      const word = await tracedClicks(page, `return document.querySelectorAll('#${list} .vl-word-row')[i % ${words}];`);
       rows.push([`${lang} ${tab}: word click`, word]);
     }
     await close();
@@ -86,7 +121,7 @@ try {
     const s = [...t].sort((x, y) => x - y);
     return [(s[(s.length - 1) >> 1] + s[s.length >> 1]) / 2, s[0]];
   }, { RUNS, WORD });
-  rows.push([`word animator mounted: "${WORD}" at size 200`, { work: mount, frame: null }]);
+  rows.push([`word animator mounted: "${WORD}" at size 200`, { work: mount, frame: null, cpu: null }]);
   await context.close();
   server.close();
 } finally {
@@ -95,6 +130,6 @@ try {
 
 const f = (v) => (v ? `${v[0].toFixed(1)} / ${v[1].toFixed(1)}` : '—').padStart(14);
 console.log(`ms, median / best of ${RUNS} runs; headless Chromium, device pixel ratio 1`);
-console.log('case'.padEnd(58), 'work'.padStart(14), 'next frame'.padStart(14));
-for (const [name, r] of rows) console.log(name.padEnd(58), f(r.work), f(r.frame));
+console.log('case'.padEnd(58), 'work'.padStart(14), 'next frame'.padStart(14), 'CPU work'.padStart(14), 'CPU to paint'.padStart(14));
+for (const [name, r] of rows) console.log(name.padEnd(58), f(r.work), f(r.frame), f(r.cpu?.work), f(r.cpu?.toPaint));
 console.log(`target: under 16 ms each; load average ${loadavg().map((x) => x.toFixed(2)).join(' ')}`);
