@@ -177,7 +177,7 @@ test('writing guide: the bar grows over the run; the strokes are drawn in order;
   await context.close();
 });
 
-test('word animator: "café" has four cells, counts the strokes of c, a and f, leaves é empty', async () => {
+test('word animator: "cafß" has four cells, counts the strokes of c, a and f, leaves ß (no strokes) empty', async () => {
   const { page, context, errors } = await hw.open(1);
   const info = () => page.evaluate(() => {
     const host = document.getElementById('host');
@@ -195,7 +195,7 @@ test('word animator: "café" has four cells, counts the strokes of c, a and f, l
       cells, st: { ...host.__wordAnimator },
     };
   });
-  await page.evaluate(() => { HW.manualFrames(); HW.mountWordStrokeAnimator(document.getElementById('host'), 'café', { size: 200 }); });
+  await page.evaluate(() => { HW.manualFrames(); HW.mountWordStrokeAnimator(document.getElementById('host'), 'cafß', { size: 200 }); });
   let s = await info();
   assert.deepEqual([s.box, s.canvasW, s.counter, s.label], ['800px', 800, '1 / 5', 'پخش نوشتن']);
   assert.equal(s.info, "Letter 1/4: 'c' · Stroke 1Start top right, curve around to the left, end bottom right");
@@ -218,7 +218,7 @@ test('word animator: "café" has four cells, counts the strokes of c, a and f, l
   assert.deepEqual([s.cells.reduce((a, b) => a + b), s.st.currentStroke, s.counter], [0, 0, '1 / 5']);
 
   // nothing drawable: finished at once, play keeps the finished state
-  await page.evaluate(() => HW.mountWordStrokeAnimator(document.getElementById('host'), 'éè', {}));
+  await page.evaluate(() => HW.mountWordStrokeAnimator(document.getElementById('host'), 'ßø', {}));
   s = await info();
   assert.equal(s.info.trim(), 'کامل شد! کلمه نوشته شد.');
   await page.click('#host .word-anim-play');

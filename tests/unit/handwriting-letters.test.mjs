@@ -1,6 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import LETTERS from '../../ui/content/letter_strokes.json' with { type: 'json' };
+import EN from '../../ui/content/en.json' with { type: 'json' };
+import FR from '../../ui/content/fr.json' with { type: 'json' };
 import { buildWordStrokes, getLetterStrokes } from '../../ui/src/handwriting/letter-strokes.js';
 
 const COUNTS = {
@@ -33,13 +35,50 @@ test('the A and e entries as given', () => {
   ]);
 });
 
-test('word layout: one cell per character, accented letters keep an empty cell', () => {
-  const s = buildWordStrokes('café');
+test('word layout: one cell per character, a character without strokes keeps an empty cell', () => {
+  const s = buildWordStrokes('cafß');
   assert.deepEqual(s.map((e) => [e.ch, e.letterIndex, e.strokeIndex, e.offsetX]),
     [['c', 0, 0, 0], ['a', 1, 0, 100], ['a', 1, 1, 100], ['f', 2, 0, 200], ['f', 2, 1, 200]]);
-  assert.deepEqual(getLetterStrokes('é'), []);
+  assert.deepEqual(getLetterStrokes('ß'), []);
   assert.deepEqual(getLetterStrokes('constructor'), []);
   assert.deepEqual(getLetterStrokes('toString'), []);
   assert.equal(buildWordStrokes(' ').length, 0);
   assert.equal(buildWordStrokes('i')[0].stroke.d, 'M 45 15 L 45 18', 'i starts with its dot');
+});
+
+test('accented letters: the base letter, then its accent above (on i and j in place of the dot) or the cedilla below', () => {
+  const PATH = /^M -?[\d.]+ -?[\d.]+( [LQ]( -?[\d.]+ -?[\d.]+)+)+$/;
+  const ys = (strokes) => strokes.flatMap((st) => [...st.d.matchAll(/(-?[\d.]+) (-?[\d.]+)/g)].map((m) => Number(m[2])));
+  // [letter, base strokes kept, accent strokes, accent lies between these y]
+  const cases = [
+    ['é', LETTERS.e, 1, [9, 20]], ['è', LETTERS.e, 1, [9, 20]], ['ê', LETTERS.e, 1, [9, 20]], ['ë', LETTERS.e, 2, [9, 20]],
+    ['à', LETTERS.a, 1, [9, 20]], ['â', LETTERS.a, 1, [9, 20]], ['ô', LETTERS.o, 1, [9, 20]], ['ù', LETTERS.u, 1, [9, 20]],
+    ['û', LETTERS.u, 1, [9, 20]], ['ü', LETTERS.u, 2, [9, 20]], ['î', LETTERS.i.slice(1), 1, [9, 20]], ['ï', LETTERS.i.slice(1), 2, [9, 20]],
+    ['ç', LETTERS.c, 1, [76, 92]], ['Ç', LETTERS.C, 1, [76, 92]], ['É', LETTERS.E, 1, [4, 11]], ['À', LETTERS.A, 1, [4, 11]],
+  ];
+  for (const [ch, base, extra, [lo, hi]] of cases) {
+    const s = getLetterStrokes(ch);
+    assert.deepEqual(s.slice(0, base.length), base, `${ch}: base strokes first`);
+    assert.equal(s.length, base.length + extra, `${ch}: stroke count`);
+    const accent = s.slice(base.length);
+    for (const st of accent) {
+      assert.match(st.d, PATH, ch);
+      assert.ok(st.direction.length > 0);
+    }
+    for (const y of ys(accent)) assert.ok(y >= lo && y <= hi, `${ch}: accent y ${y}`);
+  }
+  // the ligature: o then e, each narrowed into its own half of the cell
+  const oe = getLetterStrokes('œ');
+  assert.equal(oe.length, LETTERS.o.length + LETTERS.e.length);
+  const xs = (strokes) => strokes.flatMap((st) => [...st.d.matchAll(/(-?[\d.]+) (-?[\d.]+)/g)].map((m) => Number(m[1])));
+  assert.ok(Math.max(...xs(oe.slice(0, 1))) <= 50 && Math.min(...xs(oe.slice(1))) >= 45);
+  assert.deepEqual(buildWordStrokes('café').map((e) => e.letterIndex), [0, 1, 1, 2, 2, 3, 3, 3]);
+  // every character of the English and French words can be written
+  for (const course of [EN, FR]) {
+    for (const cat of course.categories) {
+      for (const w of cat.words) {
+        for (const ch of w.word) if (ch !== ' ') assert.ok(getLetterStrokes(ch).length > 0, `${JSON.stringify(ch)} of ${w.word}`);
+      }
+    }
+  }
 });

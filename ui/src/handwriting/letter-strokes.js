@@ -6,8 +6,97 @@ export const LETTER_STROKES = LETTERS;
 export const LETTER_CELL = 100;
 export const LETTER_LINE_WIDTH = 7;
 
+const hasEntry = (ch) => Object.prototype.hasOwnProperty.call(LETTER_STROKES, ch);
+
+// The strokes of a character: its own entry, else the composition of an
+// accented letter or a ligature (below), else an empty list.
 export function getLetterStrokes(ch) {
-  return Object.prototype.hasOwnProperty.call(LETTER_STROKES, ch) ? LETTER_STROKES[ch] : [];
+  if (hasEntry(ch)) return LETTER_STROKES[ch];
+  return composedStrokes(ch);
+}
+
+// Accented letters (é, è, ê, ë, à, ç, ô, ï ...) have no entry of their own.
+// They are written as the base letter followed by the accent, which sits
+// above the x-height of a small letter or above the cap height of a capital
+// and is centred on the base letter; on i and j the accent takes the place
+// of the dot. The cedilla hangs under the bottom of the letter.
+const SMALL_ZONE = [9, 20];   // top and bottom of an accent over a small letter
+const CAPITAL_ZONE = [4, 11]; // over a capital
+const DOT_STROKE = { i: 0, j: 0 };
+const r1 = (n) => Math.round(n * 10) / 10;
+
+const MARKS = {
+  '\u0301': (cx, [t, b]) => [
+    { d: `M ${r1(cx - 5)} ${b} L ${r1(cx + 6)} ${t}`, direction: 'Accent: a short stroke up to the right' },
+  ],
+  '\u0300': (cx, [t, b]) => [
+    { d: `M ${r1(cx - 6)} ${t} L ${r1(cx + 5)} ${b}`, direction: 'Accent: a short stroke down to the right' },
+  ],
+  '\u0302': (cx, [t, b]) => [
+    { d: `M ${r1(cx - 10)} ${b} L ${r1(cx)} ${t} L ${r1(cx + 10)} ${b}`, direction: 'Accent: up to a point, then down to the right' },
+  ],
+  '\u0308': (cx, [t, b]) => {
+    const y = r1((t + b) / 2 - 1.5);
+    return [
+      { d: `M ${r1(cx - 9)} ${y} L ${r1(cx - 9)} ${r1(y + 3)}`, direction: 'Left dot above' },
+      { d: `M ${r1(cx + 9)} ${y} L ${r1(cx + 9)} ${r1(y + 3)}`, direction: 'Right dot above' },
+    ];
+  },
+  '\u0327': (cx) => [
+    { d: `M ${r1(cx)} 76 L ${r1(cx - 1)} 81 Q ${r1(cx + 8)} 82 ${r1(cx + 6)} 87 Q ${r1(cx + 3)} 92 ${r1(cx - 6)} 90`, direction: 'Cedilla: a small hook under the letter' },
+  ],
+};
+
+// Ligatures: the two letters side by side, each narrowed into its half.
+const LIGATURES = { 'œ': ['o', 'e'], 'Œ': ['O', 'E'], 'æ': ['a', 'e'], 'Æ': ['A', 'E'] };
+const LIGATURE_SLOTS = [[12, 48], [46, 84]];
+
+// Every "x y" pair of the path data, in order (the data holds only absolute
+// M, L and Q commands, so numbers come in pairs).
+const PAIR = /(-?\d+(?:\.\d+)?)\s+(-?\d+(?:\.\d+)?)/g;
+
+function xRange(strokes) {
+  let lo = Infinity, hi = -Infinity;
+  for (const s of strokes) {
+    for (const m of s.d.matchAll(PAIR)) {
+      const x = Number(m[1]);
+      if (x < lo) lo = x;
+      if (x > hi) hi = x;
+    }
+  }
+  return [lo, hi];
+}
+
+function squeeze(strokes, [a, b]) {
+  const [lo, hi] = xRange(strokes);
+  const k = hi > lo ? (b - a) / (hi - lo) : 1;
+  return strokes.map((s) => ({
+    d: s.d.replace(PAIR, (_, x, y) => `${r1(a + (Number(x) - lo) * k)} ${y}`),
+    direction: s.direction,
+  }));
+}
+
+const composed = new Map();
+
+function composedStrokes(ch) {
+  if (typeof ch !== 'string' || Array.from(ch).length !== 1) return [];
+  if (composed.has(ch)) return composed.get(ch);
+  let out = [];
+  if (LIGATURES[ch]) {
+    out = LIGATURES[ch].flatMap((base, i) => squeeze(getLetterStrokes(base), LIGATURE_SLOTS[i]));
+  } else {
+    const [base, ...marks] = Array.from(ch.normalize('NFD'));
+    if (marks.length && hasEntry(base) && marks.every((m) => MARKS[m])) {
+      const dot = DOT_STROKE[base];
+      const own = LETTER_STROKES[base];
+      const body = dot === undefined ? own : own.filter((_, i) => i !== dot);
+      const [lo, hi] = dot === undefined ? xRange(body) : xRange([own[dot]]);
+      const zone = base === base.toUpperCase() ? CAPITAL_ZONE : SMALL_ZONE;
+      out = [...body, ...marks.flatMap((m) => MARKS[m]((lo + hi) / 2, zone))];
+    }
+  }
+  composed.set(ch, out);
+  return out;
 }
 
 // The characters of a word, one cell each (code points, so a letter outside

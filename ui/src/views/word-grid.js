@@ -1,0 +1,222 @@
+// Building blocks shared by the vocabulary views: the category drop-down,
+// the word grid with its per-word marks, arrow-key movement in grids, focus
+// kept across a rebuild, and the speech buttons of a detail panel.
+import { escapeHtml } from '../widgets/escape.js';
+import { svgIcon } from '../widgets/icons.js';
+import { buildCustomSelect } from '../widgets/select.js';
+import { faDigits, ltrText } from '../widgets/text.js';
+import { multilangWordKey } from '../content/multilang.js';
+import { playAudio } from '../speech/index.js';
+import { state } from '../shell/state.js';
+
+// ---- category drop-down ----
+
+// "حیوانات — Animals (۲۵)": the English title isolated, the count in
+// Persian digits.
+export function categoryLabel(cat) {
+  const n = Array.isArray(cat.words) ? cat.words.length : 0;
+  return `${cat.title_fa} — ${ltrText(cat.title_en)} (${faDigits(n)})`;
+}
+
+// The themed category select inside `host`. cfg: { id, categories, value,
+// onchange(id), before }, where `before` lists entries ({ value, label })
+// placed ahead of the categories (an "all" entry, say). The menu is operable from the keyboard: opened with
+// Enter or Space on its button, arrows and Home/End move between entries,
+// Enter or Space chooses, Escape or Tab closes. When a choice made from the
+// keyboard rebuilds the view, focus returns to the new button of the same id.
+export function buildCategorySelect(host, cfg) {
+  if (!host) return;
+  const btnId = `${cfg.id}-btn`;
+  buildCustomSelect(host, {
+    id: cfg.id,
+    value: cfg.value,
+    options: [...(cfg.before || []), ...(cfg.categories || []).map((c) => ({ value: c.id, label: categoryLabel(c) }))],
+    onchange(value) {
+      const fromKeyboard = host.contains(document.activeElement);
+      if (cfg.onchange) cfg.onchange(value);
+      if (fromKeyboard) document.getElementById(btnId)?.focus();
+    },
+  });
+  const btn = host.querySelector('.custom-dropdown-btn');
+  const menu = host.querySelector('.fixed-dropdown-menu');
+  if (!btn || !menu) return;
+  btn.setAttribute('aria-haspopup', 'listbox');
+  menu.setAttribute('role', 'listbox');
+  const items = () => Array.from(menu.querySelectorAll('.dd-item'));
+  for (const item of items()) {
+    item.tabIndex = -1;
+    item.setAttribute('role', 'option');
+    item.setAttribute('aria-selected', item.classList.contains('active') ? 'true' : 'false');
+  }
+  const isOpen = () => menu.style.display === 'block';
+  const close = () => { menu.style.display = 'none'; btn.focus(); };
+  // A click from the keyboard (detail 0) that opened the menu moves focus
+  // into it, onto the current entry.
+  btn.addEventListener('click', (e) => {
+    if (e.detail !== 0 || !isOpen()) return;
+    const list = items();
+    (list.find((x) => x.classList.contains('active')) || list[0])?.focus();
+  });
+  btn.addEventListener('keydown', (e) => {
+    if (e.key === 'ArrowDown' && !isOpen()) { e.preventDefault(); btn.click(); }
+  });
+  menu.addEventListener('keydown', (e) => {
+    const list = items();
+    const i = list.indexOf(document.activeElement);
+    let next = -1;
+    if (e.key === 'ArrowDown') next = Math.min(list.length - 1, i + 1);
+    else if (e.key === 'ArrowUp') next = Math.max(0, i - 1);
+    else if (e.key === 'Home') next = 0;
+    else if (e.key === 'End') next = list.length - 1;
+    else if ((e.key === 'Enter' || e.key === ' ') && i >= 0) { e.preventDefault(); list[i].click(); return; }
+    else if (e.key === 'Escape' || e.key === 'Tab') { e.preventDefault(); close(); return; }
+    else return;
+    e.preventDefault();
+    list[next]?.focus();
+  });
+}
+
+// ---- word grid ----
+
+// Display form of a word or sentence: the space French puts before ? ! : ;
+// and inside « » becomes a narrow no-break space, so a line never breaks
+// there and leaves the mark alone on the next line. Keys and speech keep
+// the stored text.
+export function displayText(text) {
+  return String(text == null ? '' : text)
+    .replace(/ (?=[?!:;»])/g, '\u202f')
+    .replace(/« /g, '«\u202f');
+}
+
+// The first word of `cat` whose key equals `key`, or null.
+export function findWordByKey(lang, cat, key) {
+  if (!cat || !key || !Array.isArray(cat.words)) return null;
+  return cat.words.find((w) => multilangWordKey(lang, cat.id, w) === key) || null;
+}
+
+export function firstWordKey(lang, cat) {
+  const w = cat && Array.isArray(cat.words) ? cat.words[0] : null;
+  return w ? multilangWordKey(lang, cat.id, w) : null;
+}
+
+function entryOf(key) {
+  const map = state.progress;
+  return map && Object.prototype.hasOwnProperty.call(map, key) ? map[key] : null;
+}
+
+// Per-word marks in a grid's top-left corner: the learned check of the learn
+// view, the star marker of the practice view.
+export function learnedMark(key) {
+  const e = entryOf(key);
+  return e && e.learned === true ? `<span class="vl-learned-mark" aria-label="یاد گرفته‌ام">${svgIcon('check', 10)}</span>` : '';
+}
+
+export function starsMark(key) {
+  const e = entryOf(key);
+  const n = Math.max(0, Math.min(3, Math.floor(Number(e && e.stars) || 0)));
+  return n > 0 ? `<span class="vl-practice-stars">${'★'.repeat(n)}</span>` : '';
+}
+
+// The word grid of a category: one button per word, carrying its word key,
+// the word over its Persian meaning, `mark(key)` in the corner.
+export function wordGridHtml(lang, cat, activeKey, mark) {
+  let html = '<div class="vl-word-list">';
+  for (const w of cat.words) {
+    const key = multilangWordKey(lang, cat.id, w);
+    html +=
+      `<button type="button" class="vl-word-row${key === activeKey ? ' active' : ''}" data-key="${escapeHtml(key)}" title="${escapeHtml(w.meaning_fa)}">` +
+      `<span class="vl-word-text" dir="ltr">${escapeHtml(displayText(w.word))}</span>` +
+      `<span class="vl-word-meaning" dir="rtl">${escapeHtml(w.meaning_fa)}</span>${mark(key)}</button>`;
+  }
+  return `${html}</div>`;
+}
+
+// A click on a word button of `list` marks every button of that key active
+// (one key may stand for two equal entries) and hands the key to onPick;
+// the grid itself is not rebuilt.
+export function bindWordGrid(list, onPick) {
+  if (!list) return;
+  list.addEventListener('click', (e) => {
+    const btn = e.target.closest('.vl-word-row');
+    if (!btn || !list.contains(btn)) return;
+    const key = btn.getAttribute('data-key');
+    for (const b of list.querySelectorAll('.vl-word-row')) b.classList.toggle('active', b.getAttribute('data-key') === key);
+    onPick(key);
+  });
+  bindGridArrows(list, '.vl-word-row');
+}
+
+// Binds a column built with CATEGORY_SELECT_HOST and wordGridHtml: the
+// category drop-down `selectId` (choosing calls onCategory(id)) and the word
+// grid (a word click calls onWord(key)).
+export function bindWordColumn(column, { selectId, categories, value, onCategory, onWord }) {
+  buildCategorySelect(column.querySelector('.vl-cat-select'), { id: selectId, categories, value, onchange: onCategory });
+  bindWordGrid(column.querySelector('.vl-word-list'), onWord);
+}
+
+export const CATEGORY_SELECT_HOST = '<div class="custom-select-host vl-cat-select"></div>';
+
+// Arrow keys move focus between the buttons of a CSS grid: up and down by
+// one row, left and right by one cell in reading order (right to left).
+export function bindGridArrows(grid, selector) {
+  if (!grid) return;
+  grid.addEventListener('keydown', (e) => {
+    const step = { ArrowLeft: 1, ArrowRight: -1, ArrowDown: 0, ArrowUp: 0 }[e.key];
+    if (step === undefined) return;
+    const items = Array.from(grid.querySelectorAll(selector));
+    const i = items.indexOf(document.activeElement);
+    if (i < 0) return;
+    const cols = getComputedStyle(grid).gridTemplateColumns.split(' ').filter(Boolean).length || 1;
+    const rtl = getComputedStyle(grid).direction === 'rtl';
+    let delta = step * (rtl ? 1 : -1);
+    if (e.key === 'ArrowDown') delta = cols;
+    if (e.key === 'ArrowUp') delta = -cols;
+    const target = items[i + delta];
+    if (!target) return;
+    e.preventDefault();
+    target.focus();
+  });
+}
+
+// Replaces the content of `el`, and when focus was on one of its elements
+// that carries a data-mode, data-letter or data-key, gives it to the new
+// element with the same attribute and value (a keyboard user stays put).
+export function replaceKeepingFocus(el, html) {
+  const a = document.activeElement;
+  let selector = null;
+  if (a && el.contains(a)) {
+    for (const attr of ['data-mode', 'data-letter', 'data-key']) {
+      if (a.hasAttribute(attr)) { selector = `[${attr}="${CSS.escape(a.getAttribute(attr))}"]`; break; }
+    }
+  }
+  el.innerHTML = html;
+  if (selector) el.querySelector(selector)?.focus();
+}
+
+// ---- detail panels ----
+
+// Speech buttons: each element with data-audio speaks its text in `lang`;
+// the click stops at the button.
+export function bindSpeechButtons(root, lang) {
+  for (const b of root.querySelectorAll('[data-audio]')) {
+    b.addEventListener('click', (e) => {
+      e.stopPropagation();
+      playAudio(b.getAttribute('data-audio'), { lang });
+    });
+  }
+}
+
+export function speechButtonHtml(text, tooltip, withLabel) {
+  const label = withLabel ? ' پخش' : '';
+  const cls = withLabel ? 'ghost sm vl-audio-btn' : 'ghost icon-btn sm vl-audio-btn';
+  return `<button type="button" class="${cls}" data-audio="${escapeHtml(text)}" title="${escapeHtml(tooltip)}" aria-label="${escapeHtml(tooltip)}">${svgIcon('sound', 16)}${label}</button>`;
+}
+
+// A centred message in an empty detail panel.
+export function messageHtml(text) {
+  return `<p class="vl-empty">${escapeHtml(text)}</p>`;
+}
+
+export const NO_DATA = 'داده‌ای موجود نیست.';
+export const CHOOSE_WORD = 'یک کلمه را از فهرست انتخاب کن.';
+export const WORD_NOT_FOUND = 'کلمه‌ای پیدا نشد.';
