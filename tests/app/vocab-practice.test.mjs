@@ -44,7 +44,7 @@ async function planInChromium() {
     assert.equal(await page.locator('#practice-group-list .vl-word-row.active').getAttribute('data-key'), KEY);
     plan.check = await centre(page, '#dc-check');
     const r = await page.locator('#dc-draw').evaluate((e) => { const b = e.getBoundingClientRect(); return [b.left, b.top, b.width]; });
-    plan.strokes = (await wordTrace(page, WORD)).map((pts) =>
+    plan.strokes = wordTrace(WORD).map((pts) =>
       pts.map(([x, y]) => [Math.round(r[0] + (x / LOGICAL) * r[2]), Math.round(r[1] + (y / LOGICAL) * r[2])]));
     return plan;
   } finally { await close(); }

@@ -172,11 +172,11 @@ test('practice: first entry is "one" with its canvas; a faithful trace raising 1
     assert.equal(await text(page, '#practice-detail .vl-word-box'), 'one');
     assert.equal(await page.evaluate(() => document.getElementById('practice-script-toggle').style.display), 'none');
     assert.equal(await text(page, '#practice-detail .vl-best-badge'), 'بهترین: ۴۰٪');
-    await page.waitForFunction(() => document.getElementById('dc-draw').__tracing?.guideMask);
+    await page.waitForFunction(() => document.getElementById('dc-draw').__tracing);
 
     await tagColumn(page, 'practice-group-list');
     await page.evaluate(() => { document.getElementById('dc-draw').__tag = 1; });
-    await traceOnCanvas(page, await wordTrace(page, 'one'));
+    await traceOnCanvas(page, wordTrace('one'));
     await page.click('#dc-check');
     const after = await page.evaluate((k) => {
       const c = document.getElementById('dc-draw');
@@ -195,7 +195,7 @@ test('practice: first entry is "one" with its canvas; a faithful trace raising 1
 
     // a poorer second attempt: the last score drops, the badge keeps the best
     await page.click('#dc-clear');
-    await traceOnCanvas(page, (await wordTrace(page, 'one')).slice(0, 1));
+    await traceOnCanvas(page, wordTrace('one').slice(0, 1));
     await page.click('#dc-check');
     const second = JSON.parse((await page.evaluate(() => window.__hostCalls.filter((c) => c[0] === 'vlSaveProgress').pop()[1]))).entries[ONE];
     assert.ok(second.last_score < rec.last_score, `${second.last_score} < ${rec.last_score}`);
