@@ -31,22 +31,22 @@ const until = async (what, fn, ms = 20000) => {
 };
 
 // The practice canvas's paper as an image of the window shows it (around
-// `canvas`, where Chromium lays it out at the same size): the light run
-// through the middle of that place across and down, or null while the desk is
-// not drawn.
+// `canvas`, where Chromium lays it out at the same size): the light runs
+// across and down through a point of bare paper near its lower left corner,
+// or null while the desk is not drawn.
 function paperBox(img, canvas) {
   const light = (x, y) => {
     if (x < 0 || y < 0 || x >= img.width || y >= img.height) return false;
     const i = (y * img.width + x) * 4;
     return (img.data[i] + img.data[i + 1] + img.data[i + 2]) / 3 >= 200;
   };
-  const cx = Math.round(canvas.x + canvas.width / 2), cy = Math.round(canvas.y + canvas.height / 2);
-  if (!light(cx + 5, cy + 5)) return null;
-  let x0 = cx + 5, x1 = cx + 5, y0 = cy + 5, y1 = cy + 5;
-  while (light(x0 - 1, cy + 5)) x0--;
-  while (light(x1 + 1, cy + 5)) x1++;
-  while (light(cx + 5, y0 - 1)) y0--;
-  while (light(cx + 5, y1 + 1)) y1++;
+  const px = Math.round(canvas.x + canvas.width * 0.08), py = Math.round(canvas.y + canvas.height * 0.92);
+  if (!light(px, py)) return null;
+  let x0 = px, x1 = px, y0 = py, y1 = py;
+  while (light(x0 - 1, py)) x0--;
+  while (light(x1 + 1, py)) x1++;
+  while (light(px, y0 - 1)) y0--;
+  while (light(px, y1 + 1)) y1++;
   const w = x1 - x0 + 1, h = y1 - y0 + 1;
   const near = (a, b) => Math.abs(a - b) <= b * 0.06;
   return near(w, canvas.width) && near(h, canvas.height) ? { x: x0, y: y0, width: w, height: h } : null;
