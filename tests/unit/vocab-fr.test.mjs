@@ -72,3 +72,49 @@ test('reference rows are present verbatim', () => {
     example: "J'ai un chat.", example_fa: 'من یک گربه دارم.', example_en: 'I have one cat.',
   });
 });
+
+// The reading scheme, as the guide's reading key explains it:
+// - syllables are joined by "-" (words by " "), and the stressed syllable is in
+//   capitals. French stresses the last syllable of a word or group, so exactly
+//   one syllable is in capitals, the last one; the one exception is a group
+//   ending in the weak "duh" of de (près de), which never takes the stress:
+//   the syllable before it does. A reading of one syllable has no capitals.
+// - nasal vowels are written ahn, on, an, uhn also before p and b (la lampe =
+//   la LAHNP): an "m" there would be read as a consonant.
+test('reading scheme: one stressed syllable, the last (or the one before a final weak "duh")', () => {
+  const beforeDuh = [];
+  for (const entry of allWords(fr)) {
+    const r = entry.w.reading;
+    const syl = r.split(/[ -]/);
+    for (const s of syl) assert.ok(s === s.toLowerCase() || s === s.toUpperCase(), `${where(entry)}: "${s}" in "${r}"`);
+    const caps = syl.map((s, i) => (/[A-Z]/.test(s) ? i : -1)).filter((i) => i >= 0);
+    if (syl.length === 1) {
+      assert.deepEqual(caps, [], `${where(entry)}: "${r}"`);
+      continue;
+    }
+    assert.equal(caps.length, 1, `${where(entry)}: "${r}" should stress one syllable`);
+    const last = syl.length - 1;
+    if (syl[last] === 'duh') {
+      assert.equal(caps[0], last - 1, `${where(entry)}: "${r}"`);
+      beforeDuh.push(entry.w.word);
+    } else {
+      assert.equal(caps[0], last, `${where(entry)}: "${r}" should stress its last syllable`);
+    }
+  }
+  assert.deepEqual(beforeDuh.sort(), ['au coin de', 'en face de', 'loin de', 'près de', 'à côté de']);
+});
+
+test('reading scheme: nasal vowels before p and b are written with n, never m', () => {
+  let nasalBeforeLabial = 0;
+  for (const entry of allWords(fr)) {
+    const { word, reading } = entry.w;
+    assert.doesNotMatch(reading, /m-?[pb]/i, `${where(entry)}: "${reading}"`);
+    // am/em/im/om/um + p/b in the spelling is a nasal vowel (the p of temps,
+    // champ, compte is silent)
+    if (/[aeiouy]m[pb]/i.test(word)) {
+      nasalBeforeLabial++;
+      assert.match(reading, /(ahn|on|an|uhn)/i, `${where(entry)}: "${reading}"`);
+    }
+  }
+  assert.equal(nasalBeforeLabial, 25);
+});
