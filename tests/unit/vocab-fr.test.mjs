@@ -3,6 +3,8 @@ import test from 'node:test';
 import assert from 'node:assert/strict';
 import fr from '../../ui/content/fr.json' with { type: 'json' };
 import { vocabularyTests, allWords, where } from './vocab-checks.mjs';
+import { genderLabel } from '../../ui/src/content/multilang.js';
+import { genderTagHtml } from '../../ui/src/views/word-grid.js';
 
 // id, icon, level, title_en, title_fa, number of words — in display order.
 const CATEGORIES = [
@@ -49,6 +51,7 @@ vocabularyTests(fr, {
   wordCount: 829,
   // Readings are a plain-letter guide: no accents, digits or other marks.
   reading: /^[A-Za-z]+([ -][A-Za-z]+)*$/,
+  optional: ['gender'],
 });
 
 test('French examples use French punctuation spacing and straight apostrophes', () => {
@@ -117,4 +120,39 @@ test('reading scheme: nasal vowels before p and b are written with n, never m', 
     }
   }
   assert.equal(nasalBeforeLabial, 25);
+});
+
+// "Learn every noun with le or la", the guide says: where the article does
+// not show the gender (l' before a vowel or h, les in the plural) the record
+// carries it, and the views show it through one tag.
+test('gender: every noun behind l\' or les carries its gender, no other entry does', () => {
+  const counts = { m: 0, f: 0, mf: 0 };
+  let hidden = 0;
+  for (const e of allWords(fr)) {
+    const { word, gender } = e.w;
+    if (/^(l'|les )/.test(word)) {
+      hidden++;
+      assert.ok(['m', 'f', 'mf'].includes(gender), `${where(e)}: gender ${gender}`);
+      counts[gender]++;
+    } else {
+      assert.equal(gender, undefined, `${where(e)}: its article already shows the gender`);
+    }
+  }
+  assert.equal(hidden, 104);
+  assert.deepEqual(counts, { m: 60, f: 39, mf: 5 });
+  const find = (cat, word) => fr.categories.find((c) => c.id === cat).words.find((w) => w.word === word);
+  assert.deepEqual([find('time', "l'heure").gender, find('food', "l'œuf").gender, find('school', "l'élève").gender,
+    find('objects', 'les lunettes').gender], ['f', 'm', 'mf', 'f']);
+});
+
+test('gender tag: Persian label with the abbreviation isolated, nothing for a word without gender', () => {
+  const tag = (w) => genderTagHtml(w);
+  assert.equal(tag({ word: "l'heure", gender: 'f' }),
+    '<span class="vl-gender" dir="rtl" title="مؤنث — \u2066feminine\u2069">مؤنث <bdi dir="ltr">(f.)</bdi></span>');
+  assert.match(tag({ word: "l'œuf", gender: 'm' }), />مذکر <bdi dir="ltr">\(m\.\)<\/bdi>/);
+  assert.match(tag({ word: "l'élève", gender: 'mf' }), />مذکر یا مؤنث <bdi dir="ltr">\(m\.\/f\.\)<\/bdi>/);
+  for (const w of [{ word: 'la mère' }, { word: 'x', gender: 'n' }, { word: 'x', gender: 'constructor' }, null]) {
+    assert.equal(tag(w), '');
+    assert.equal(genderLabel(w), null);
+  }
 });

@@ -98,6 +98,21 @@ export function multilangWordKey(lang, catId, w) {
   return `vl:${lang}:${catId}:${w.word}:${w.reading || ''}`;
 }
 
+// Grammatical gender of a French noun whose article does not show it (l'…
+// before a vowel, les in the plural): the word record's `gender` is "m", "f"
+// or "mf" (a noun of either gender, un or une élève).
+export const GENDER_LABELS = Object.freeze({
+  m: Object.freeze({ short: 'm.', fa: 'مذکر', en: 'masculine' }),
+  f: Object.freeze({ short: 'f.', fa: 'مؤنث', en: 'feminine' }),
+  mf: Object.freeze({ short: 'm./f.', fa: 'مذکر یا مؤنث', en: 'masculine or feminine' }),
+});
+
+// The labels of a word record's gender, or null when it carries none.
+export function genderLabel(w) {
+  const g = w && w.gender;
+  return typeof g === 'string' && Object.prototype.hasOwnProperty.call(GENDER_LABELS, g) ? GENDER_LABELS[g] : null;
+}
+
 // Readings are course content and get corrected, while the word keys built
 // from them name the learner's progress. former-readings.json lists, per
 // language, the rows [category id, word, former reading, current reading];

@@ -10,6 +10,7 @@ import { getLetterStrokes, mountWordStrokeAnimator } from '../handwriting/index.
 import {
   bindWordColumn, CATEGORY_SELECT_HOST, displayText, wordGridHtml, learnedMark, bindGridArrows, findWordByKey,
   replaceKeepingFocus, bindSpeechButtons, speechButtonHtml, messageHtml, NO_DATA, CHOOSE_WORD, WORD_NOT_FOUND,
+  genderTagHtml,
 } from './word-grid.js';
 import { bestBadgeHtml, pruneBestScores } from './best-score.js';
 
@@ -140,6 +141,7 @@ export function renderMultilangLearnDetail() {
           `<div class="vl-word-box vl-word-box-lg" dir="ltr">${escapeHtml(displayText(w.word))}</div>` +
           '<div class="vl-facts">' +
             `<div class="vl-reading" dir="ltr">${escapeHtml(w.reading)}</div>` +
+            genderTagHtml(w) +
             `<div class="vl-meaning-en" dir="ltr">${escapeHtml(w.meaning_en)}</div>` +
             `<div class="vl-meaning-fa">${escapeHtml(w.meaning_fa)}</div>` +
             `<span class="vl-chip">${ltr(cat.title_en)} · ${escapeHtml(cat.title_fa)}</span>` +
