@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  HOME_CONTENT, GUIDE_PLAN, EN_GUIDE_PLAN, FR_GUIDE_PLAN, GUIDE_INTRO, GUIDE_TIPS, multilangWordTotal,
+  HOME_CONTENT, GUIDE_PLAN, EN_GUIDE_PLAN, FR_GUIDE_PLAN, GUIDE_INTRO, GUIDE_TIPS, GUIDE_READING_KEY, multilangWordTotal,
 } from '../../ui/src/content/guide.js';
 import EN from '../../ui/content/en.json' with { type: 'json' };
 import FR from '../../ui/content/fr.json' with { type: 'json' };
@@ -288,4 +288,23 @@ test('the Japanese plan describes the r sound as the kana table does', () => {
   assert.match(task, /نزدیک به ر فارسی/);
   assert.doesNotMatch(task, /بین ر و ل/);
   assert.match(KANA.find((k) => k.char === 'ら').desc_fa, /نزدیک به «ر» فارسی/);
+});
+
+test('the reading key explains the spelling the English and French readings use', () => {
+  assert.deepEqual(Object.keys(GUIDE_READING_KEY).sort(), ['en', 'fr']);
+  for (const [lang, course] of [['en', EN], ['fr', FR]]) {
+    const key = GUIDE_READING_KEY[lang];
+    assertPersian(key.intro_fa, `${lang} reading key intro`);
+    assertEnglish(key.intro_en, `${lang} reading key intro en`);
+    const readings = course.categories.flatMap((c) => c.words.map((w) => w.reading)).join('\n');
+    for (const row of key.rows) {
+      assertPersian(row.fa, `${lang} reading key ${row.sample}`);
+      // every spelling the key explains occurs in the readings, as do the examples given in reading form
+      for (const part of row.sample.split(' · ')) assert.ok(readings.includes(part), `${lang}: "${part}" is in no reading`);
+    }
+  }
+  const samples = (lang) => GUIDE_READING_KEY[lang].rows.map((r) => r.sample);
+  for (const s of ['oo', 'uu', 'u', 'SEV-en']) assert.ok(samples('en').includes(s), `en key explains ${s}`);
+  assert.ok(samples('fr').includes('PREH duh'), 'the French key states the one exception to final stress');
+  assert.ok(samples('fr').some((s) => s.includes('ahn')), 'the French key explains the nasals');
 });

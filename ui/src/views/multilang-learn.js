@@ -30,6 +30,9 @@ function letterGroups(lang) {
   return groups;
 }
 
+// Where the spelling of readings is explained.
+const READING_HINT = 'حروف بزرگ = هجای تکیه‌دار؛ راهنمای خواندن تلفظ در تب «راهنما»';
+
 const countLabel = (n, one, many) => `${n} ${n === 1 ? one : many}`;
 
 // ---- whole view ----
@@ -140,7 +143,7 @@ export function renderMultilangLearnDetail() {
         '<div class="vl-head-main">' +
           `<div class="vl-word-box vl-word-box-lg" dir="ltr">${escapeHtml(displayText(w.word))}</div>` +
           '<div class="vl-facts">' +
-            `<div class="vl-reading" dir="ltr">${escapeHtml(w.reading)}</div>` +
+            `<div class="vl-reading" dir="ltr" title="${READING_HINT}">${escapeHtml(w.reading)}</div>` +
             genderTagHtml(w) +
             `<div class="vl-meaning-en" dir="ltr">${escapeHtml(w.meaning_en)}</div>` +
             `<div class="vl-meaning-fa">${escapeHtml(w.meaning_fa)}</div>` +
