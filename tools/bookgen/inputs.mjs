@@ -1,0 +1,99 @@
+// Prepares what the book generator reads: one JSON snapshot of the course
+// content the page shows (kana table, vocabulary catalogue, the books' own
+// texts) and the app's font files trimmed to the characters the books use.
+//   node tools/bookgen/inputs.mjs --out DIR
+// writes DIR/book-data.json and DIR/fonts/*.ttf. The fonts are kept in a
+// cache keyed by the characters and the font packages, so a content change
+// that adds no character costs no trimming.
+import { readFile, writeFile, mkdir, readdir, rm } from 'node:fs/promises';
+import { createHash } from 'node:crypto';
+import { join, dirname } from 'node:path';
+import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
+import subsetFont from 'subset-font';
+import { parseFontFaces, selectFaces } from '../../ui/fonts.mjs';
+import { KANA, GROUP_META } from '../../ui/src/content/kana.js';
+import { MULTILANG } from '../../ui/src/content/multilang.js';
+
+const require = createRequire(import.meta.url);
+const here = dirname(fileURLToPath(import.meta.url));
+
+// Families and weights the books set text in.
+export const BOOK_FONTS = [
+  { pkg: '@fontsource/vazirmatn', weights: [400, 700] },
+  { pkg: '@fontsource/noto-sans-jp', weights: [400, 700] },
+  { pkg: '@fontsource/noto-serif-jp', weights: [700] },
+];
+
+function codePointsOf(value) {
+  const cps = new Set();
+  const walk = (v) => {
+    if (typeof v === 'string') for (const ch of v) cps.add(ch.codePointAt(0));
+    else if (Array.isArray(v)) v.forEach(walk);
+    else if (v && typeof v === 'object') Object.values(v).forEach(walk);
+  };
+  walk(value);
+  // Digits, punctuation and the page numbers' characters in every book.
+  for (let cp = 0x20; cp < 0x7f; cp++) cps.add(cp);
+  for (const ch of '۰۱۲۳۴۵۶۷۸۹«»·—–’‘“”…\u200c\u200f') cps.add(ch.codePointAt(0));
+  return cps;
+}
+
+async function trimFonts(cps, outDir) {
+  const key = createHash('sha256');
+  key.update(JSON.stringify([...cps].sort((a, b) => a - b)));
+  for (const { pkg, weights } of BOOK_FONTS) key.update(`${pkg}@${require(`${pkg}/package.json`).version}:${weights}`);
+  key.update(await readFile(fileURLToPath(import.meta.url)));
+  const stamp = key.digest('hex');
+  const fontDir = join(outDir, 'fonts');
+  try {
+    if ((await readFile(join(fontDir, 'stamp'), 'utf8')) === stamp) return;
+  } catch { /* not made yet */ }
+  await rm(fontDir, { recursive: true, force: true });
+  await mkdir(fontDir, { recursive: true });
+  for (const { pkg, weights } of BOOK_FONTS) {
+    const pkgDir = dirname(require.resolve(`${pkg}/package.json`));
+    for (const w of weights) {
+      const faces = parseFontFaces(await readFile(join(pkgDir, `${w}.css`), 'utf8'));
+      const chosen = selectFaces(faces, cps);
+      await Promise.all(chosen.map(async (face, i) => {
+        // Each file keeps every wanted character it has (not only the ones
+        // it was chosen for), so a run of one script never has to change
+        // files for a shared mark such as the zero-width non-joiner.
+        const own = [...cps].filter((cp) => face.ranges.some(([lo, hi]) => cp >= lo && cp <= hi));
+        const data = await subsetFont(await readFile(join(pkgDir, face.file)), String.fromCodePoint(...own),
+          { targetFormat: 'truetype' });
+        const name = `${pkg.split('/')[1]}-${w}-${String(i).padStart(3, '0')}.ttf`;
+        await writeFile(join(fontDir, name), data);
+      }));
+    }
+  }
+  await writeFile(join(fontDir, 'stamp'), stamp);
+}
+
+async function main() {
+  const args = process.argv.slice(2);
+  const outDir = args[args.indexOf('--out') + 1];
+  if (!outDir || args.indexOf('--out') < 0) throw new Error('usage: inputs.mjs --out DIR');
+  const texts = JSON.parse(await readFile(join(here, 'texts.json'), 'utf8'));
+  const data = {
+    texts,
+    groups: GROUP_META,
+    kana: KANA.map((k) => ({
+      char: k.char, romaji: k.romaji, script: k.script, group: k.group,
+      pron_fa: k.pron_fa, pron_en: k.pron_en, strokeCount: k.strokeCount,
+      strokes: k.strokes.map((s) => ({ order: s.order, direction_fa: s.direction_fa, direction_en: s.direction_en })),
+      examples: k.examples || [],
+    })),
+    vocab: Object.fromEntries(['ja', 'en', 'fr'].map((code) => [code, MULTILANG[code]])),
+  };
+  await mkdir(outDir, { recursive: true });
+  const json = JSON.stringify(data);
+  const target = join(outDir, 'book-data.json');
+  // Leave the file alone when nothing changed, so the books are not redone.
+  const old = await readFile(target, 'utf8').catch(() => null);
+  if (old !== json) await writeFile(target, json);
+  await trimFonts(codePointsOf(data), outDir);
+}
+
+await main();
