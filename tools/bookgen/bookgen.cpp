@@ -583,12 +583,12 @@ int main(int argc, char** argv) {
     const std::string outDir = argv[3];
 
     // Only the build's own font files: an empty configuration (no system
-    // folders, no system rules) with the font folder added.
+    // folders, no system rules) loaded with the font folder's own fonts.conf.
+    const std::string conf = std::string(argv[2]) + "/fonts.conf";
     FcConfig* config = FcConfigCreate();
-    const std::string rules = "<fontconfig><cachedir>" + esc(argv[2]) + "/cache</cachedir></fontconfig>";
-    if (!config || !FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.c_str()), FcTrue) ||
-        !FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(argv[2])))
-      throw std::runtime_error(std::string("cannot read the fonts in ") + argv[2]);
+    if (!config || !FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(conf.c_str()), FcTrue) ||
+        !FcConfigBuildFonts(config))
+      throw std::runtime_error("cannot load the fonts of " + conf);
     PangoFontMap* fm = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fm), config);
     FcConfigDestroy(config);

@@ -7,7 +7,7 @@
 // that adds no character costs no trimming.
 import { readFile, writeFile, mkdir, readdir, rm } from 'node:fs/promises';
 import { createHash } from 'node:crypto';
-import { join, dirname } from 'node:path';
+import { join, dirname, resolve } from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import subsetFont from 'subset-font';
@@ -39,13 +39,42 @@ function codePointsOf(value) {
   return cps;
 }
 
+// The fontconfig setup of the generator: only this folder, and the family
+// and weight of each file set from the package it came from. The @fontsource
+// files are instances of variable fonts whose own names say "Thin" or
+// "ExtraLight" whatever their weight, which would hide the real family.
+function fontConfig(fontDir) {
+  const xml = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+  let rules = '';
+  for (const { pkg, weights } of BOOK_FONTS) {
+    const family = { vazirmatn: 'Vazirmatn', 'noto-sans-jp': 'Noto Sans JP', 'noto-serif-jp': 'Noto Serif JP' }[pkg.split('/')[1]];
+    for (const w of weights) {
+      rules += `  <match target="scan">
+    <test name="file" compare="contains"><string>/${pkg.split('/')[1]}-${w}-</string></test>
+    <edit name="family" mode="assign_replace"><string>${family}</string></edit>
+    <edit name="style" mode="assign_replace"><string>${w >= 700 ? 'Bold' : 'Regular'}</string></edit>
+    <edit name="weight" mode="assign_replace"><const>${w >= 700 ? 'bold' : 'regular'}</const></edit>
+  </match>
+`;
+    }
+  }
+  return `<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>${xml(fontDir)}</dir>
+  <cachedir>${xml(join(fontDir, 'cache'))}</cachedir>
+${rules}</fontconfig>
+`;
+}
+
 async function trimFonts(cps, outDir) {
   const key = createHash('sha256');
   key.update(JSON.stringify([...cps].sort((a, b) => a - b)));
   for (const { pkg, weights } of BOOK_FONTS) key.update(`${pkg}@${require(`${pkg}/package.json`).version}:${weights}`);
   key.update(await readFile(fileURLToPath(import.meta.url)));
+  const fontDir = resolve(outDir, 'fonts');
+  key.update(fontDir);
   const stamp = key.digest('hex');
-  const fontDir = join(outDir, 'fonts');
   try {
     if ((await readFile(join(fontDir, 'stamp'), 'utf8')) === stamp) return;
   } catch { /* not made yet */ }
@@ -68,6 +97,7 @@ async function trimFonts(cps, outDir) {
       }));
     }
   }
+  await writeFile(join(fontDir, 'fonts.conf'), fontConfig(fontDir));
   await writeFile(join(fontDir, 'stamp'), stamp);
 }
 
