@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -475,32 +476,41 @@ double wordEntry(Doc& d, const json& w, const char* wordFamily) {
   const std::string sample = "<span font_family=\"" + std::string(wordFamily) + "\">" + esc(example) +
                              "</span>   <span foreground=\"" + color[1] + "\" size=\"8.5pt\">" +
                              esc(str(w, "example_en")) + "</span>";
-  auto block = [&](double y, bool drawIt) {
-    auto put = [&](const std::string& s, const Style& st, double x, double yy, double width, bool markup) {
-      PangoLayout* l = d.layout("", st, width);
-      if (markup) pango_layout_set_markup(l, s.c_str(), -1);
-      else pango_layout_set_text(l, s.c_str(), -1);
-      double h = Doc::height(l);
-      if (drawIt && d.drawing()) {
-        cairo_set_source_rgb(d.cr(), st.color.r, st.color.g, st.color.b);
-        cairo_move_to(d.cr(), x, yy);
-        pango_cairo_show_layout(d.cr(), l);
-      }
-      g_object_unref(l);
-      return h;
-    };
-    double l = put(head, Style{kBody, 9.5, false, kInk}, kMargin, y, lw, true);
-    double r = put(str(w, "meaning_fa"), Style{kBody, 12, true, kInk}, kMargin + lw + 12, y, rw, false);
-    double h = std::max(l, r);
-    if (!example.empty()) {
-      h += put(sample, Style{kBody, 10, false, kInk}, kMargin + 10, y + h, kWidth - 10, true);
-      h += put(str(w, "example_fa"), Style{kBody, 10, false, kInk}, kMargin, y + h, kWidth - 10, false);
-    }
-    return h;
+  // Each piece is shaped once: measured for the page break, then drawn.
+  struct Piece {
+    PangoLayout* layout;
+    Rgb color;
+    double x, dy;
   };
-  double h = block(d.y(), false);
+  auto make = [&](const std::string& s, const Style& st, double width, bool markup) {
+    PangoLayout* l = d.layout("", st, width);
+    if (markup) pango_layout_set_markup(l, s.c_str(), -1);
+    else pango_layout_set_text(l, s.c_str(), -1);
+    return l;
+  };
+  std::vector<Piece> pieces;
+  PangoLayout* left = make(head, Style{kBody, 9.5, false, kInk}, lw, true);
+  PangoLayout* right = make(str(w, "meaning_fa"), Style{kBody, 12, true, kInk}, rw, false);
+  pieces.push_back({left, kInk, kMargin, 0});
+  pieces.push_back({right, kInk, kMargin + lw + 12, 0});
+  double h = std::max(Doc::height(left), Doc::height(right));
+  if (!example.empty()) {
+    PangoLayout* ex = make(sample, Style{kBody, 10, false, kInk}, kWidth - 10, true);
+    pieces.push_back({ex, kInk, kMargin + 10, h});
+    h += Doc::height(ex);
+    PangoLayout* fa = make(str(w, "example_fa"), Style{kBody, 10, false, kInk}, kWidth - 10, false);
+    pieces.push_back({fa, kInk, kMargin, h});
+    h += Doc::height(fa);
+  }
   d.need(h + 8);
-  block(d.y(), true);
+  for (const auto& p : pieces) {
+    if (d.drawing()) {
+      cairo_set_source_rgb(d.cr(), p.color.r, p.color.g, p.color.b);
+      cairo_move_to(d.cr(), p.x, d.y() + p.dy);
+      pango_cairo_show_layout(d.cr(), p.layout);
+    }
+    g_object_unref(p.layout);
+  }
   d.rule(d.y() + h + 3.5, kRule, 0.4);
   d.advance(h + 8);
   return h;
@@ -584,7 +594,7 @@ int main(int argc, char** argv) {
 
     // Only the build's own font files: an empty configuration (no system
     // folders, no system rules) loaded with the font folder's own fonts.conf.
-    const std::string conf = std::string(argv[2]) + "/fonts.conf";
+    const std::string conf = (std::filesystem::absolute(argv[2]) / "fonts.conf").string();
     FcConfig* config = FcConfigCreate();
     if (!config || !FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(conf.c_str()), FcTrue) ||
         !FcConfigBuildFonts(config))
