@@ -169,6 +169,9 @@ test('book button: the three reply shapes, failures and the kana-book fallback',
   try {
     await page.click('#settings-btn');
     assert.equal(await text(page, '#download-pdf-hint'), 'کتاب PDF برای زبان «English / انگلیسی» دانلود می‌شود. (Downloads the vocabulary book for English / انگلیسی.)');
+    // The name and the English sentence are isolated runs inside the Persian line.
+    assert.deepEqual(await page.locator('#download-pdf-hint bdi').allTextContents(), ['English / انگلیسی', '(Downloads the vocabulary book for English / انگلیسی.)']);
+    assert.equal(await page.locator('#download-pdf-btn bdi').textContent(), 'English / انگلیسی');
     // Each case replaces the host functions, clicks, and reads the toast it shows.
     const cases = [
       ['{"error":"cannot write /home/u/Downloads/kana-tovari-book-en.pdf: Read-only file system"}',
@@ -193,6 +196,7 @@ test('book button: the three reply shapes, failures and the kana-book fallback',
       await page.click('#download-pdf-btn');
       await page.waitForFunction(() => document.querySelector('#toast-container .toast'));
       assert.deepEqual(await toasts(page), [want], reply);
+      if (want.desc) assert.equal(await page.getAttribute('.toast-desc', 'dir'), 'auto', 'a path keeps its own direction');
       assert.equal(await page.evaluate(() => window.__bookLang), 'en');
     }
     // Without vlDownloadPDFFor the kana book is asked for.
