@@ -12,8 +12,7 @@ std::vector<std::string> downloadFolders() {
   const std::string home = homeDir();
   if (home.empty()) return {};
   std::vector<std::string> folders;
-  // Re-read user-dirs.dirs so a folder renamed while the program runs is followed.
-  g_reload_user_special_dirs_cache();
+  // GLib reads user-dirs.dirs once per process (it is written at login).
   if (const char* desktop = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD); desktop && *desktop)
     folders.emplace_back(desktop);
   folders.push_back((std::filesystem::path(home) / "Downloads").string());
