@@ -5,7 +5,7 @@
 // writes DIR/book-data.json and DIR/fonts/*.ttf. The fonts are kept in a
 // cache keyed by the characters and the font packages, so a content change
 // that adds no character costs no trimming.
-import { readFile, writeFile, mkdir, readdir, rm } from 'node:fs/promises';
+import { readFile, writeFile, mkdir, rm, utimes } from 'node:fs/promises';
 import { createHash } from 'node:crypto';
 import { join, dirname, resolve } from 'node:path';
 import { createRequire } from 'node:module';
@@ -76,7 +76,12 @@ async function trimFonts(cps, outDir) {
   key.update(fontDir);
   const stamp = key.digest('hex');
   try {
-    if ((await readFile(join(fontDir, 'stamp'), 'utf8')) === stamp) return;
+    if ((await readFile(join(fontDir, 'stamp'), 'utf8')) === stamp) {
+      // Up to date: only mark it as made now, for the build's bookkeeping.
+      const now = new Date();
+      await utimes(join(fontDir, 'stamp'), now, now);
+      return;
+    }
   } catch { /* not made yet */ }
   await rm(fontDir, { recursive: true, force: true });
   await mkdir(fontDir, { recursive: true });
@@ -118,11 +123,7 @@ async function main() {
     vocab: Object.fromEntries(['ja', 'en', 'fr'].map((code) => [code, MULTILANG[code]])),
   };
   await mkdir(outDir, { recursive: true });
-  const json = JSON.stringify(data);
-  const target = join(outDir, 'book-data.json');
-  // Leave the file alone when nothing changed, so the books are not redone.
-  const old = await readFile(target, 'utf8').catch(() => null);
-  if (old !== json) await writeFile(target, json);
+  await writeFile(join(outDir, 'book-data.json'), JSON.stringify(data));
   await trimFonts(codePointsOf(data), outDir);
 }
 
