@@ -228,7 +228,10 @@ class Doc {
 
   void finish() {
     finishPage();
-    if (draw_) cairo_surface_finish(surface_);
+    if (!draw_) return;
+    cairo_surface_finish(surface_);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
+      throw std::runtime_error(std::string("cannot write the book: ") + cairo_status_to_string(cairo_surface_status(surface_)));
   }
 
   // Page numbers in Persian digits, omitted on the cover.
@@ -408,6 +411,8 @@ void kanaPage(Doc& d, const json& texts, const json& groups, const json& k) {
     tracingBoxes(d, glyph, d.y(), faint[row], perRow, cell);
     d.advance(cell + 8);
   }
+  // One page per kana: a text long enough to push the rows into the footer is a build error.
+  if (d.y() - 8 > kBottom + 1) throw std::runtime_error("the page of " + glyph + " runs over its page");
 }
 
 void kanaBook(PangoFontMap* fm, const json& data, const std::string& out, bool draw) {
@@ -609,13 +614,22 @@ int main(int argc, char** argv) {
       auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
       std::printf("bookgen: %s in %lld ms\n", name.c_str(), static_cast<long long>(ms));
     };
-    timed("kana-tovari-book.pdf", [&] { kanaBook(fm, data, outDir + "/kana-tovari-book.pdf", true); });
+    // Each book is written beside its target and renamed when complete, so a
+    // failed run never leaves a half-written book for the build to carry.
+    auto place = [&](const std::string& name) {
+      std::filesystem::rename(outDir + "/" + name + ".part", outDir + "/" + name);
+    };
+    timed("kana-tovari-book.pdf", [&] {
+      kanaBook(fm, data, outDir + "/kana-tovari-book.pdf.part", true);
+      place("kana-tovari-book.pdf");
+    });
     for (const char* code : {"ja", "en", "fr"}) {
       const std::string name = std::string("kana-tovari-book-") + code + ".pdf";
       timed(name, [&] {
         std::vector<int> pages;
         vocabBook(fm, data, code, "", false, pages);  // finds each category's page
-        vocabBook(fm, data, code, outDir + "/" + name, true, pages);
+        vocabBook(fm, data, code, outDir + "/" + name + ".part", true, pages);
+        place(name);
       });
     }
     g_object_unref(fm);
