@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/books.h"
 #include "core/embedded.h"
 #include "core/fileio.h"
 #include "core/paths.h"
@@ -13,6 +14,7 @@
 #include "core/update.h"
 #include "core/worker_pool.h"
 #include "platform/app_window.h"
+#include "platform/downloads.h"
 #include "platform/window_ops.h"
 
 int main() {
@@ -54,6 +56,9 @@ int main() {
   window->bindTyped("vlSaveProgress", [&](std::string text) { return store.bridgeSaveProgress(text); });
   window->bindTyped("vlResetProgress", [&] { return store.bridgeResetProgress(); });
   bindWindowOperations(*window);  // vlWinDrag ... vlOpenURL
+  const BookLookup books = [](const std::string& name) { return embeddedFile(name); };
+  window->bindTyped("vlDownloadPDF", [books] { return downloadPDF(books, downloadFolders); });
+  window->bindTyped("vlDownloadPDFFor", [books](std::string lang) { return downloadPDFFor(lang, books, downloadFolders); });
 
   SpeechService speech(window->channel(), {.endpoint = speechEndpointFromEnv()});
   window->bindTyped("vlFetchTTS", [&](std::string text, std::string lang) {

@@ -9,14 +9,17 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake pkg-config
   libwebkit2gtk-4.1-dev libgtk-3-dev nlohmann-json3-dev libcurl4-openssl-dev
+  # the book generator (tools/bookgen): text layout and the PDF surface
+  libpango1.0-dev libcairo2-dev libfontconfig-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   nodejs npm
 )
 if [[ "${1:-}" == "--tests" ]]; then
   # gstreamer1.0-plugins-bad: a fake audio sink for playback on machines without a sound card;
   # sqlite3: reads the web view's local-storage database in the app tests;
-  # x11-apps: xwd, to read the pixels of the app's window.
-  packages+=(googletest libgtest-dev xvfb xauth xdotool openbox chromium dbus-x11 gstreamer1.0-plugins-bad sqlite3 x11-apps)
+  # x11-apps: xwd, to read the pixels of the app's window;
+  # poppler-utils: reads the generated books back (pdfinfo, pdffonts, pdftotext).
+  packages+=(googletest libgtest-dev xvfb xauth xdotool openbox chromium dbus-x11 gstreamer1.0-plugins-bad sqlite3 x11-apps poppler-utils)
 fi
 
 missing=()

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,7 +22,7 @@ std::optional<std::string> readFile(const std::string& path) {
 }
 
 namespace {
-bool writeAll(int fd, const std::string& content) {
+bool writeAll(int fd, std::string_view content) {
   const char* p = content.data();
   size_t left = content.size();
   while (left > 0) {
@@ -37,15 +38,23 @@ bool writeAll(int fd, const std::string& content) {
 }
 }  // namespace
 
-bool writeFileAtomic(const std::string& path, const std::string& content, unsigned mode) {
+bool writeFileAtomic(const std::string& path, std::string_view content, unsigned mode, std::string* error) {
   namespace fs = std::filesystem;
   fs::path target(path);
   fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  auto fail = [&](const char* what, int err) {
+    if (error) *error = std::string(what) + " " + path + ": " + std::strerror(err);
+    return false;
+  };
   std::string tmpl = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
   int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return false;
+  if (fd < 0) return fail("cannot create", errno);
   bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
+  int err = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
   if (ok && ::rename(tmpl.c_str(), path.c_str()) == 0) {
     // Make the rename itself durable.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
@@ -55,8 +64,9 @@ bool writeFileAtomic(const std::string& path, const std::string& content, unsign
     }
     return true;
   }
+  if (ok) err = errno;
   ::unlink(tmpl.c_str());
-  return false;
+  return fail("cannot write", err);
 }
 
 bool makeDirs(const std::string& path, unsigned mode) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vl {
 
@@ -10,8 +11,10 @@ std::optional<std::string> readFile(const std::string& path);
 // Replaces `path` with `content` atomically: a temporary file in the same
 // folder is written, flushed to disk and renamed over the target, so a crash
 // or a full disk never leaves a half-written file behind. Returns false (and
-// leaves the previous file untouched) on any failure.
-bool writeFileAtomic(const std::string& path, const std::string& content, unsigned mode = 0644);
+// leaves the previous file untouched) on any failure; `error`, when given,
+// then receives the system's message for it.
+bool writeFileAtomic(const std::string& path, std::string_view content, unsigned mode = 0644,
+                     std::string* error = nullptr);
 
 // Creates a folder and any missing parents. Returns true when it exists afterwards.
 bool makeDirs(const std::string& path, unsigned mode = 0755);
