@@ -93,6 +93,11 @@ test('vocabulary books: contents, an outline entry per category, and every langu
     // Every word of the catalogue is in its book.
     const missing = c.lang.categories.flatMap((cat) => cat.words.map((w) => w.word)).filter((w) => !text.includes(w));
     assert.deepEqual(missing, [], c.file);
+    // Nouns whose article hides their gender carry it beside the word.
+    for (const w of c.lang.categories.flatMap((cat) => cat.words).filter((w) => w.gender)) {
+      const short = { m: 'm.', f: 'f.', mf: 'm./f.' }[w.gender];
+      assert.ok(text.includes(`${w.word} (${short})`), `${c.file}: ${w.word} (${short})`);
+    }
   }
 });
 

@@ -474,8 +474,13 @@ double wordEntry(Doc& d, const json& w, const char* wordFamily) {
   char color[2][16];
   std::snprintf(color[0], sizeof color[0], "#%02x%02x%02x", int(kAccent.r * 255), int(kAccent.g * 255), int(kAccent.b * 255));
   std::snprintf(color[1], sizeof color[1], "#%02x%02x%02x", int(kMuted.r * 255), int(kMuted.g * 255), int(kMuted.b * 255));
+  // A French noun whose article hides its gender (l'…, les …) carries it.
+  const std::string gender = str(w, "gender");
+  const char* genderShort = gender == "m" ? "m." : gender == "f" ? "f." : gender == "mf" ? "m./f." : nullptr;
   const std::string head = "<span font_family=\"" + std::string(wordFamily) + "\" weight=\"bold\" size=\"13.5pt\">" +
-                           esc(str(w, "word")) + "</span>  <span foreground=\"" + color[0] + "\">" +
+                           esc(str(w, "word")) + "</span>" +
+                           (genderShort ? std::string(" <span foreground=\"") + color[1] + "\">(" + genderShort + ")</span>" : "") +
+                           "  <span foreground=\"" + color[0] + "\">" +
                            esc(str(w, "reading")) + "</span>  <span foreground=\"" + color[1] + "\">" +
                            esc(str(w, "meaning_en")) + "</span>";
   const std::string sample = "<span font_family=\"" + std::string(wordFamily) + "\">" + esc(example) +
