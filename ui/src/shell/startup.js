@@ -1,7 +1,7 @@
 // Start-up, the shell's global controls, the progress reset and the
 // Japanese-voice buttons of the settings dialog.
-import { state } from './state.js';
-import { vlBridgeInit, vlBridgeResetProgress, storageRemove } from './bridge.js';
+import { state, markStartupApplied } from './state.js';
+import { vlBridgeInit, vlBridgePlatform, vlBridgeResetProgress, storageRemove } from './bridge.js';
 import { switchTab, renderTab, firstCharOfScript } from './nav.js';
 import {
   applyTheme, applyLangToggleUI, applyTabVisibility, applyAudioModeUI, setAudioMode,
@@ -15,6 +15,7 @@ import { renderLearn } from '../views/learn.js';
 import { renderPractice } from '../views/practice.js';
 import { bindJAAudioHandlers } from '../views/audio.js';
 import { svgIcon } from '../widgets/icons.js';
+import { bilingual } from '../widgets/text.js';
 import { showToast } from '../widgets/toast.js';
 import { showConfirmModal, wireConfirmModal } from '../widgets/confirm.js';
 import { toggleFixedMenu } from '../widgets/select.js';
@@ -51,12 +52,15 @@ export async function init() {
   try { pickJapaneseVoice(); } catch (err) { console.error('pickJapaneseVoice:', err); }
 
   let rec = null;
+  const platform = vlBridgePlatform();
   try {
     rec = await vlBridgeInit();
   } catch (err) {
     console.error('vlBridgeInit:', err);
   }
   applyInitRecord(rec);
+  state.platform = await platform;
+  markStartupApplied();
 
   loadLessonProgress();
 
@@ -105,7 +109,11 @@ export function bindGlobalEvents() {
 
   const dl = byId('voice-download-btn');
   if (dl) {
-    dl.innerHTML = `${svgIcon('download', 16)} دانلود صدای ژاپنی (Download Voice Pack)`;
+    // Linux has no Japanese voice to download: the button turns on the
+    // high-quality (online) voice instead.
+    dl.innerHTML = state.platform === 'linux'
+      ? `${svgIcon('musicNote', 16)} ${bilingual('صدای با کیفیت (آنلاین)', 'High-quality Voice')}`
+      : `${svgIcon('download', 16)} دانلود صدای ژاپنی (Download Voice Pack)`;
     dl.addEventListener('click', openVoiceSettings);
   }
   const test = byId('voice-test-btn');
@@ -172,6 +180,10 @@ export async function resetProgressFlow() {
 const VOICE_DETAIL = 'Windows Settings → Time & Language → Speech → Manage voices → Add voices → Japanese (日本語)';
 
 export function openVoiceSettings() {
+  if (state.platform === 'linux') {
+    setAudioMode('server');
+    return;
+  }
   let opened = false;
   try {
     opened = !!window.open('ms-settings:speech', '_blank');
