@@ -193,11 +193,11 @@ std::unique_ptr<AppWindow> AppWindow::create(const WindowOptions& options, std::
   // Window class and Wayland app id: both name the installed desktop entry,
   // so desktops show its icon and name for the window.
   g_set_prgname(kAppId);
-  gdk_set_program_class(kAppId);
   if (!gtk_init_check(nullptr, nullptr)) {
     error = "no display is available";
     return nullptr;
   }
+  gdk_set_program_class(kAppId);  // after the init, which derives a capitalised one
   auto impl = std::make_unique<Impl>();
   impl->autofocus = options.autofocus;
 
