@@ -164,6 +164,24 @@ test('host record fills the page; theme choice saves only the theme', async () =
   } finally { await close(); }
 });
 
+test('the voice button fits the host\'s platform: on Linux it turns on the high-quality voice', async () => {
+  for (const [platform, label] of [['linux', 'صدای با کیفیت (آنلاین) — High-quality Voice'], [null, 'دانلود صدای ژاپنی (Download Voice Pack)']]) {
+    const { page, errors, close } = await open({ host: standInHost, hostArg: { platform, init: { audio_mode: 'web' } } });
+    try {
+      assert.equal((await text(page, '#voice-download-btn')).trim(), label);
+      if (platform === 'linux') {
+        await page.click('#settings-btn');
+        await page.click('#voice-download-btn');
+        assert.equal((await shellState(page)).audio, 'audio-quality-toggle is-server');
+        const saves = await page.evaluate(() => window.__hostCalls.filter((c) => c[0] === 'vlSaveSettings').map((c) => c[1]));
+        assert.deepEqual(saves, ['{"audio_mode":"server"}']);
+        assert.deepEqual((await toasts(page)).map((t) => t.msg), ['صدای با کیفیت فعال شد']);
+      }
+      assert.deepEqual(errors, []);
+    } finally { await close(); }
+  }
+});
+
 test('window chrome: caption buttons and the top-bar drag rule', async () => {
   const { page, close } = await open({ host: standInHost });
   try {
