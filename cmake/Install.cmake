@@ -63,8 +63,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VL_SITE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "learn the Japanese kana and vocabulary, taught in Persian")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "learn the Japanese kana and vocabulary, taught in Persian
-Velmora Language teaches Persian speakers hiragana and katakana: stroke
+# The summary is the synopsis line; this is the text below it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Velmora Language teaches Persian speakers hiragana and katakana: stroke
 animation, tracing scored with up to three stars, and speech. Vocabulary
 courses for Japanese, English and French add lessons with quizzes, an
 eight-day study guide, listening tables and a record of progress.")

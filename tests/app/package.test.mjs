@@ -50,7 +50,7 @@ test('the Debian package builds clean, installs with its dependencies, starts fr
     }
 
     // lintian: no errors (warnings are printed for the record).
-    const lint = spawnSync('lintian', ['--fail-on', 'error', '--no-tag-display-limit', file], { encoding: 'utf8' });
+    const lint = spawnSync('lintian', ['--fail-on', 'error', '--tag-display-limit', '0', file], { encoding: 'utf8' });
     if (lint.stdout.trim()) console.log(`lintian:\n${lint.stdout}`);
     assert.equal(lint.status, 0, `lintian found errors:\n${lint.stdout}${lint.stderr}`);
 
