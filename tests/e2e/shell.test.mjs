@@ -165,10 +165,14 @@ test('host record fills the page; theme choice saves only the theme', async () =
 });
 
 test('the voice button fits the host\'s platform: on Linux it turns on the high-quality voice', async () => {
-  for (const [platform, label] of [['linux', 'صدای با کیفیت (آنلاین) — High-quality Voice'], [null, 'دانلود صدای ژاپنی (Download Voice Pack)']]) {
+  for (const [platform, label, note] of [
+    ['linux', 'صدای با کیفیت — \u2066High-quality Voice\u2069', /^The system voices on Linux have no Japanese/],
+    [null, 'دانلود صدای ژاپنی (Download Voice Pack)', /^The app uses the Web Speech API and needs a Japanese voice installed on Windows/],
+  ]) {
     const { page, errors, close } = await open({ host: standInHost, hostArg: { platform, init: { audio_mode: 'web' } } });
     try {
       assert.equal((await text(page, '#voice-download-btn')).trim(), label);
+      assert.match(await page.locator('#voice-download-btn').evaluate((b) => b.closest('.setting-row').querySelector('.en-text').textContent), note);
       if (platform === 'linux') {
         await page.click('#settings-btn');
         await page.click('#voice-download-btn');

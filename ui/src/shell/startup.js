@@ -15,7 +15,7 @@ import { renderLearn } from '../views/learn.js';
 import { renderPractice } from '../views/practice.js';
 import { bindJAAudioHandlers } from '../views/audio.js';
 import { svgIcon } from '../widgets/icons.js';
-import { bilingual } from '../widgets/text.js';
+import { bilingualText } from '../widgets/text.js';
 import { showToast } from '../widgets/toast.js';
 import { showConfirmModal, wireConfirmModal } from '../widgets/confirm.js';
 import { toggleFixedMenu } from '../widgets/select.js';
@@ -109,11 +109,8 @@ export function bindGlobalEvents() {
 
   const dl = byId('voice-download-btn');
   if (dl) {
-    // Linux has no Japanese voice to download: the button turns on the
-    // high-quality (online) voice instead.
-    dl.innerHTML = state.platform === 'linux'
-      ? `${svgIcon('musicNote', 16)} ${bilingual('صدای با کیفیت (آنلاین)', 'High-quality Voice')}`
-      : `${svgIcon('download', 16)} دانلود صدای ژاپنی (Download Voice Pack)`;
+    if (state.platform === 'linux') showLinuxVoiceTexts(dl);
+    else dl.innerHTML = `${svgIcon('download', 16)} دانلود صدای ژاپنی (Download Voice Pack)`;
     dl.addEventListener('click', openVoiceSettings);
   }
   const test = byId('voice-test-btn');
@@ -175,6 +172,18 @@ export async function resetProgressFlow() {
   renderHome();
   if (RERENDERED_TABS.includes(state.tab)) renderTab(state.tab);
   showToast('پیشرفت بازنشانی شد.', 'success');
+}
+
+// Linux has no Japanese system voice to download: the voice row of the
+// settings says so, and its button turns on the high-quality (online) voice.
+function showLinuxVoiceTexts(button) {
+  const row = button.closest('.setting-row');
+  const label = row?.querySelector('label');
+  const [fa, en] = row ? row.querySelectorAll('.setting-note') : [];
+  if (label) label.textContent = bilingualText('صدای ژاپنی', 'Japanese Voice');
+  if (fa) fa.textContent = 'صداهای خود سیستم در لینوکس ژاپنی ندارند؛ برای شنیدن تلفظ ژاپنی صدای با کیفیت (آنلاین) را روشن کنید. این صدا به اینترنت نیاز دارد.';
+  if (en) en.textContent = 'The system voices on Linux have no Japanese: turn on the high-quality (online) voice to hear Japanese pronunciation. It needs an internet connection.';
+  button.innerHTML = `${svgIcon('musicNote', 16)} ${bilingualText('صدای با کیفیت', 'High-quality Voice')}`;
 }
 
 const VOICE_DETAIL = 'Windows Settings → Time & Language → Speech → Manage voices → Add voices → Japanese (日本語)';
