@@ -1,6 +1,6 @@
 // Start-up, the shell's global controls, the progress reset and the
 // Japanese-voice buttons of the settings dialog.
-import { state, markStartupApplied } from './state.js';
+import { state, persistProgress, markStartupApplied } from './state.js';
 import { vlBridgeInit, vlBridgePlatform, vlBridgeResetProgress, storageRemove } from './bridge.js';
 import { switchTab, renderTab, firstCharOfScript } from './nav.js';
 import {
@@ -10,6 +10,8 @@ import {
 import { bindBookButton } from './book.js';
 import { checkForUpdate, openUpdatePage } from './update.js';
 import { loadLessonProgress } from '../content/lessons.js';
+import { formerWordKeys, renameWordKeys, mergeProgressRecords } from '../content/multilang.js';
+import { renameBestScores } from '../views/best-score.js';
 import { renderHome } from '../views/home.js';
 import { renderLearn } from '../views/learn.js';
 import { renderPractice } from '../views/practice.js';
@@ -40,6 +42,19 @@ export function applyInitRecord(rec) {
   state.progress = isObject(r.progress) ? r.progress : {};
 }
 
+// Progress and kept best scores stored under the key of a reading since
+// corrected move to the word's current key; the progress file is rewritten
+// once when anything moved, so the next start finds nothing to move.
+export function migrateWordKeys(renames = formerWordKeys()) {
+  if (!renames.size) return 0;
+  renameBestScores(renames);
+  const { map, moved } = renameWordKeys(state.progress, renames, mergeProgressRecords);
+  if (!moved) return 0;
+  state.progress = map;
+  persistProgress().catch((err) => console.error('vlBridgeSaveProgress:', err));
+  return moved;
+}
+
 let started = false;
 
 export async function init() {
@@ -59,6 +74,7 @@ export async function init() {
     console.error('vlBridgeInit:', err);
   }
   applyInitRecord(rec);
+  migrateWordKeys();
   state.platform = await platform;
   markStartupApplied();
 
