@@ -3,6 +3,7 @@
 # packages. Safe to run again: it only installs what is missing.
 #   scripts/setup.sh            build and run
 #   scripts/setup.sh --tests    also what the tests need (Xvfb, Chromium, ...)
+#   scripts/setup.sh --package  also what building the Debian package needs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,7 +20,14 @@ if [[ "${1:-}" == "--tests" ]]; then
   # sqlite3: reads the web view's local-storage database in the app tests;
   # x11-apps: xwd, to read the pixels of the app's window;
   # poppler-utils: reads the generated books back (pdfinfo, pdffonts, pdftotext).
-  packages+=(googletest libgtest-dev xvfb xauth xdotool openbox chromium dbus-x11 gstreamer1.0-plugins-bad sqlite3 x11-apps poppler-utils)
+  # desktop-file-utils, appstream, file: check the installed desktop entry,
+  # metainfo and icons; dpkg-dev, lintian: build and check the Debian package.
+  packages+=(googletest libgtest-dev xvfb xauth xdotool openbox chromium dbus-x11 gstreamer1.0-plugins-bad sqlite3 x11-apps
+    poppler-utils desktop-file-utils appstream file dpkg-dev lintian)
+fi
+if [[ "${1:-}" == "--package" ]]; then
+  # dpkg-dev: dpkg-shlibdeps computes the package's dependencies from the binary.
+  packages+=(dpkg-dev file)
 fi
 
 missing=()

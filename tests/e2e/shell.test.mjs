@@ -208,6 +208,28 @@ test('book button: the three reply shapes, failures and the kana-book fallback',
   } finally { await close(); }
 });
 
+test('the voice button fits the host\'s platform: on Linux it turns on the high-quality voice', async () => {
+  for (const [platform, label, note] of [
+    ['linux', 'صدای با کیفیت — \u2066High-quality Voice\u2069', /^The system voices on Linux have no Japanese/],
+    [null, 'دانلود صدای ژاپنی (Download Voice Pack)', /^The app uses the Web Speech API and needs a Japanese voice installed on Windows/],
+  ]) {
+    const { page, errors, close } = await open({ host: standInHost, hostArg: { platform, init: { audio_mode: 'web' } } });
+    try {
+      assert.equal((await text(page, '#voice-download-btn')).trim(), label);
+      assert.match(await page.locator('#voice-download-btn').evaluate((b) => b.closest('.setting-row').querySelector('.en-text').textContent), note);
+      if (platform === 'linux') {
+        await page.click('#settings-btn');
+        await page.click('#voice-download-btn');
+        assert.equal((await shellState(page)).audio, 'audio-quality-toggle is-server');
+        const saves = await page.evaluate(() => window.__hostCalls.filter((c) => c[0] === 'vlSaveSettings').map((c) => c[1]));
+        assert.deepEqual(saves, ['{"audio_mode":"server"}']);
+        assert.deepEqual((await toasts(page)).map((t) => t.msg), ['صدای با کیفیت فعال شد']);
+      }
+      assert.deepEqual(errors, []);
+    } finally { await close(); }
+  }
+});
+
 test('window chrome: caption buttons and the top-bar drag rule', async () => {
   const { page, close } = await open({ host: standInHost });
   try {
