@@ -89,7 +89,7 @@ test('kana animator: the pen runs along each median in order and direction; play
   await step(5000 + 4 * 1300 + 3 * 400);
   s = await snap(page);
   assert.deepEqual([s.cs, s.playing, s.counter, s.label, s.pending, s.dirDone], [4, false, '4 / 4', 'پخش', 0, true]);
-  assert.equal(s.dir.trim(), 'کامل شد! همهی خطوط کشیده شدند.');
+  assert.equal(s.dir.trim(), 'کامل شد! همه‌ی خطوط کشیده شدند.');
   assert.deepEqual(s.along, ['111', '111', '111', '111']);
   assert.deepEqual(s.colours, [s.inks.done, s.inks.done, s.inks.done, s.inks.active], 'the last stroke stays in the active ink');
   assert.deepEqual([s.active, s.done], [[], ['1', '2', '3', '4']]);

@@ -46,10 +46,10 @@ test('first start with nothing saved', async () => {
     assert.equal(await text(page, '.aq-label'), 'با کیفیت');
     assert.match(await page.innerHTML('.aq-icon'), /<svg width="14"/);
     const tabs = await page.locator('.tab-btn').evaluateAll((b) => b.map((x) => x.textContent.trim()));
-    assert.deepEqual(tabs, ['家 خانه', '案内 راهنما', '学 یادگیری', '練 تمرین', '語 درسها', '音 صوت']);
+    assert.deepEqual(tabs, ['家 خانه', '案内 راهنما', '学 یادگیری', '練 تمرین', '語 درس‌ها', '音 صوت']);
     await page.click('#settings-btn');
     await page.click('#download-pdf-btn');
-    assert.deepEqual(await toasts(page), [{ cls: 'toast info', msg: 'دانلود PDF فقط در نسخهی دسکتاپ فعال است.', desc: null }]);
+    assert.deepEqual(await toasts(page), [{ cls: 'toast info', msg: 'دانلود PDF فقط در نسخه‌ی دسکتاپ فعال است.', desc: null }]);
     assert.deepEqual(errors, []);
   } finally { await close(); }
 });

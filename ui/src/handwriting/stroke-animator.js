@@ -102,7 +102,7 @@ export function mountStrokeAnimator(container, character, size) {
         `<span class="fa" dir="rtl">${escapeHtml(s.direction_fa)}</span>`;
     } else {
       dirBox.classList.add('done');
-      dirBox.innerHTML = `<span class="num">${svgIcon('check', 14)}</span> کامل شد! همهی خطوط کشیده شدند.`;
+      dirBox.innerHTML = `<span class="num">${svgIcon('check', 14)}</span> کامل شد! همه‌ی خطوط کشیده شدند.`;
     }
     playBtn.innerHTML = st.isPlaying ? `${svgIcon('pause', 16)} مکث` : `${svgIcon('play', 16)} پخش`;
     for (const li of list.children) markStrokeItem(li, cs, N);

@@ -44,7 +44,7 @@ export function mountWordStrokeAnimator(container, word, opts) {
       `<button type="button" class="word-anim-replay">${svgIcon('refresh', 16)} دوباره</button>` +
     `</div>` +
     `<div class="word-anim-note" style="font-size:12px;color:var(--muted, #8a8175);text-align:center;margin-top:6px">` +
-      `نحوهی نوشتن «${escapeHtml(text)}» — قلم مسیر واقعی هر حرف را دنبال میکند.</div>`;
+      `نحوه‌ی نوشتن «${escapeHtml(text)}» — قلم مسیر واقعی هر حرف را دنبال می‌کند.</div>`;
 
   const q = (sel) => container.querySelector(sel);
   const canvas = q('.word-anim-canvas');

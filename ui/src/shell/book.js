@@ -14,7 +14,7 @@ export function labelBookButton() {
   const btn = document.getElementById('download-pdf-btn');
   if (btn) btn.innerHTML = `${svgIcon('download', 16)} دانلود کتاب PDF · ${name}`;
   const hint = document.getElementById('download-pdf-hint');
-  if (hint) hint.textContent = `کتاب PDF برای زبان «${name}» دانلود میشود. (Downloads the vocabulary book for ${name}.)`;
+  if (hint) hint.textContent = `کتاب PDF برای زبان «${name}» دانلود می‌شود. (Downloads the vocabulary book for ${name}.)`;
 }
 
 function showBookReply(reply) {
@@ -34,7 +34,7 @@ export function downloadBook() {
   if (typeof g.vlDownloadPDFFor === 'function') call = () => g.vlDownloadPDFFor(lang);
   else if (typeof g.vlDownloadPDF === 'function') call = () => g.vlDownloadPDF();
   else {
-    showToast('دانلود PDF فقط در نسخهی دسکتاپ فعال است.', 'info');
+    showToast('دانلود PDF فقط در نسخه‌ی دسکتاپ فعال است.', 'info');
     return;
   }
   let result;

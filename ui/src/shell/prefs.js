@@ -37,7 +37,7 @@ export const BRAND_SUB = {
 
 // [glyph or letter, label] per tab and language.
 export const TAB_LABELS = {
-  ja: { home: ['家', 'خانه'], guide: ['案内', 'راهنما'], learn: ['学', 'یادگیری'], practice: ['練', 'تمرین'], lessons: ['語', 'درسها'], audio: ['音', 'صوت'] },
+  ja: { home: ['家', 'خانه'], guide: ['案内', 'راهنما'], learn: ['学', 'یادگیری'], practice: ['練', 'تمرین'], lessons: ['語', 'درس‌ها'], audio: ['音', 'صوت'] },
   en: { home: ['H', 'Home'], guide: ['G', 'Guide'], learn: ['L', 'Learn'], practice: ['P', 'Practice'], lessons: ['V', 'Lessons'], audio: ['A', 'Audio'] },
   fr: { home: ['A', 'Accueil'], guide: ['G', 'Guide'], learn: ['A', 'Apprendre'], practice: ['P', 'Pratique'], lessons: ['L', 'Leçons'], audio: ['S', 'Audio'] },
 };
@@ -49,12 +49,12 @@ export const AUDIO_MODES = {
   server: {
     icon: 'musicNote', label: 'با کیفیت', cls: 'is-server',
     title: 'صدای با کیفیت (سرور — آنلاین) — برای تغییر کلیک کنید',
-    toast: 'صدای با کیفیت فعال شد', desc: 'تلفظها از سرور تولید میشوند (نیاز به اینترنت).',
+    toast: 'صدای با کیفیت فعال شد', desc: 'تلفظ‌ها از سرور تولید می‌شوند (نیاز به اینترنت).',
   },
   web: {
     icon: 'lightning', label: 'سریع', cls: 'is-web',
     title: 'صدای سریع (Web Speech — آفلاین) — برای تغییر کلیک کنید',
-    toast: 'صدای سریع فعال شد', desc: 'تلفظها از Web Speech API محلی استفاده میکنند (آفلاین).',
+    toast: 'صدای سریع فعال شد', desc: 'تلفظ‌ها از Web Speech API محلی استفاده می‌کنند (آفلاین).',
   },
 };
 

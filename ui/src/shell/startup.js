@@ -116,7 +116,7 @@ export function bindGlobalEvents() {
 
   on('btn-update', 'click', () => {
     try { openUpdatePage(); } catch (err) { console.error('openUpdatePage:', err); }
-    showToast('در حال باز کردن صفحهی دانلود', 'info', 'Opening the download page…');
+    showToast('در حال باز کردن صفحه‌ی دانلود', 'info', 'Opening the download page…');
   });
   const checkIcon = byId('check-update-icon');
   if (checkIcon) checkIcon.innerHTML = svgIcon('refresh', 14);
@@ -143,7 +143,7 @@ const RERENDERED_TABS = ['learn', 'practice', 'lessons', 'audio'];
 export async function resetProgressFlow() {
   const yes = await showConfirmModal({
     title: 'بازنشانی پیشرفت',
-    message: 'پیشرفت یادگیری (ستارهها و یادگرفتهشدهها) پاک شود؟',
+    message: 'پیشرفت یادگیری (ستاره‌ها و یادگرفته‌شده‌ها) پاک شود؟',
     yesLabel: 'بله، پاک کن',
     noLabel: 'لغو',
     danger: true,

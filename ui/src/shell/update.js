@@ -80,11 +80,11 @@ export function handleUpdateResult(info, opts) {
   if (info.updateNeeded === true) {
     setUpdateButtonVisible(true, info);
     if (manual) {
-      showToast('بروزرسانی موجود است', 'info', `نسخهی ${latest} منتشر شده است. در حال باز کردن صفحهی دانلود…`);
+      showToast('بروزرسانی موجود است', 'info', `نسخه‌ی ${latest} منتشر شده است. در حال باز کردن صفحه‌ی دانلود…`);
       openUpdatePage();
-      setStatus(`نسخهی ${latest} موجود است. صفحهی دانلود باز شد.`);
+      setStatus(`نسخه‌ی ${latest} موجود است. صفحه‌ی دانلود باز شد.`);
     } else {
-      setStatus(`نسخهی ${latest} موجود است. روی «Update Needed» کلیک کن.`);
+      setStatus(`نسخه‌ی ${latest} موجود است. روی «Update Needed» کلیک کن.`);
     }
     return;
   }
@@ -96,8 +96,8 @@ export function handleUpdateResult(info, opts) {
     return;
   }
   if (manual) {
-    showToast('نرمافزار بهروز است', 'success', 'شما آخرین نسخه را دارید.');
-    setStatus(`نرمافزار بهروز است (نسخهی ${text(info.currentVersion)}).`);
+    showToast('نرم‌افزار به‌روز است', 'success', 'شما آخرین نسخه را دارید.');
+    setStatus(`نرم‌افزار به‌روز است (نسخه‌ی ${text(info.currentVersion)}).`);
   }
 }
 
@@ -115,7 +115,7 @@ export function checkForUpdate(opts) {
   if (!check) {
     if (manual) {
       setChecking(false);
-      setStatus('بروزرسانی فقط در نسخهی دسکتاپ فعال است. (Update check is desktop-only.)');
+      setStatus('بروزرسانی فقط در نسخه‌ی دسکتاپ فعال است. (Update check is desktop-only.)');
     }
     return;
   }
