@@ -3,7 +3,8 @@
 import { state } from './state.js';
 import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
-import { LANG_NAMES } from './prefs.js';
+import { LANG_NAMES, pairNameHtml } from './prefs.js';
+import { ltr, ltrText } from '../widgets/text.js';
 
 function bookLangName() {
   return LANG_NAMES[state.learningLang] || 'Japanese';
@@ -12,9 +13,12 @@ function bookLangName() {
 export function labelBookButton() {
   const name = bookLangName();
   const btn = document.getElementById('download-pdf-btn');
-  if (btn) btn.innerHTML = `${svgIcon('download', 16)} دانلود کتاب PDF · ${name}`;
+  if (btn) btn.innerHTML = `${svgIcon('download', 16)} دانلود کتاب ${ltr('PDF')} · ${pairNameHtml(name)}`;
   const hint = document.getElementById('download-pdf-hint');
-  if (hint) hint.textContent = `کتاب PDF برای زبان «${name}» دانلود می‌شود. (Downloads the vocabulary book for ${name}.)`;
+  if (hint) {
+    hint.innerHTML = `کتاب ${ltr('PDF')} برای زبان «${pairNameHtml(name)}» دانلود می‌شود. ` +
+      ltr(`(Downloads the vocabulary book for ${name}.)`);
+  }
 }
 
 function showBookReply(reply) {
@@ -22,7 +26,7 @@ function showBookReply(reply) {
   if (typeof reply === 'string') {
     try { rec = JSON.parse(reply); } catch { rec = null; }
   }
-  if (rec && rec.error) showToast(`دانلود ناموفق: ${rec.error}`, 'error');
+  if (rec && rec.error) showToast(`دانلود ناموفق: ${ltrText(rec.error)}`, 'error');
   else if (rec && rec.path) showToast('کتاب در مسیر زیر ذخیره شد:', 'success', rec.path);
   else showToast('کتاب PDF ذخیره شد.', 'success');
 }

@@ -8,6 +8,7 @@ import { escapeHtml } from '../widgets/escape.js';
 import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
 import { dropdownLabelHtml } from '../widgets/select.js';
+import { isolate } from '../widgets/text.js';
 
 export const THEME_VALUES = ['velmora', 'dark', 'light', 'purple', 'pink', 'black', 'claude', 'ocean', 'forest'];
 export const THEME_NAMES = {
@@ -25,6 +26,13 @@ export const LANG_NAMES = {
   en: 'English / انگلیسی',
   fr: 'Français / فرانسوی',
 };
+
+// Markup of a name with two parts ("日本語 / Japanese"): each part isolated,
+// so in the right-to-left page the first part stands on the right whatever
+// its script.
+export function pairNameHtml(name) {
+  return String(name).split(' / ').map(isolate).join(' / ');
+}
 
 export const BRAND_ICON_GLYPH = { ja: '学', en: 'A', fr: 'F' };
 export const BRAND_JP_TAG = { ja: 'زبان', en: 'زبان', fr: 'زبان' };
@@ -95,7 +103,7 @@ export function setThemeBtnLabel() {
   const btn = byId('theme-btn');
   if (!btn) return;
   const key = THEME_VALUES.includes(state.theme) ? state.theme : 'velmora';
-  btn.innerHTML = dropdownLabelHtml(`${swatchHtml(key)}${escapeHtml(THEME_NAMES[key])}`);
+  btn.innerHTML = dropdownLabelHtml(`${swatchHtml(key)}${pairNameHtml(THEME_NAMES[key])}`);
 }
 
 export function buildThemeMenu() {
@@ -106,7 +114,7 @@ export function buildThemeMenu() {
     const item = document.createElement('div');
     item.className = 'dd-item';
     item.dataset.themeKey = key;
-    item.innerHTML = `<span class="text">${escapeHtml(THEME_NAMES[key])}</span>${swatchHtml(key)}`;
+    item.innerHTML = `<span class="text">${pairNameHtml(THEME_NAMES[key])}</span>${swatchHtml(key)}`;
     item.addEventListener('click', () => {
       applyTheme(key);
       saveSetting({ theme: key });
@@ -149,7 +157,7 @@ export function applyLangToggleUI() {
 
 function labelLangButton() {
   const btn = byId('lang-btn');
-  if (btn) btn.innerHTML = dropdownLabelHtml(escapeHtml(LANG_NAMES[currentLang()]));
+  if (btn) btn.innerHTML = dropdownLabelHtml(pairNameHtml(LANG_NAMES[currentLang()]));
 }
 
 export function applyTabVisibility() {
@@ -167,7 +175,7 @@ export function buildLangMenu() {
       const item = document.createElement('div');
       item.className = key === currentLang() ? 'dd-item active' : 'dd-item';
       item.dataset.lang = key;
-      item.innerHTML = `<span class="text">${escapeHtml(LANG_NAMES[key])}</span>`;
+      item.innerHTML = `<span class="text">${pairNameHtml(LANG_NAMES[key])}</span>`;
       item.addEventListener('click', () => {
         setLearningLang(key);
         menu.style.display = 'none';

@@ -16,6 +16,7 @@ import { renderPractice } from '../views/practice.js';
 import { bindJAAudioHandlers } from '../views/audio.js';
 import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
+import { ltr, ltrText } from '../widgets/text.js';
 import { showConfirmModal, wireConfirmModal } from '../widgets/confirm.js';
 import { toggleFixedMenu } from '../widgets/select.js';
 import { pickJapaneseVoice } from '../speech/index.js';
@@ -105,12 +106,12 @@ export function bindGlobalEvents() {
 
   const dl = byId('voice-download-btn');
   if (dl) {
-    dl.innerHTML = `${svgIcon('download', 16)} دانلود صدای ژاپنی (Download Voice Pack)`;
+    dl.innerHTML = `${svgIcon('download', 16)} دانلود صدای ژاپنی ${ltr('(Download Voice Pack)')}`;
     dl.addEventListener('click', openVoiceSettings);
   }
   const test = byId('voice-test-btn');
   if (test) {
-    test.innerHTML = `${svgIcon('sound', 16)} آزمایش صدا (Test Voice)`;
+    test.innerHTML = `${svgIcon('sound', 16)} آزمایش صدا ${ltr('(Test Voice)')}`;
     test.addEventListener('click', testVoice);
   }
 
@@ -198,7 +199,7 @@ export function testVoice() {
   let startedPlaying = false;
   const watchdog = setTimeout(() => {
     if (!startedPlaying) {
-      showToast(`صدای ${name} یافت نشد`, 'error', `No ${name} voice found. Please download one using the button above.`);
+      showToast(`صدای ${ltrText(name)} یافت نشد`, 'error', `No ${name} voice found. Please download one using the button above.`);
     }
   }, VOICE_TEST_WATCHDOG_MS);
   const speak = globalThis.speakChar;

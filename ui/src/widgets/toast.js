@@ -5,14 +5,16 @@ export const TOAST_SHOW_MS = 2600;
 export const TOAST_FADE_MS = 320;
 
 // Shows a transient message at the bottom of the window. `type` is
-// "success", "error", "info" or absent; `desc` an optional second line.
+// "success", "error", "info" or absent; `desc` an optional second line,
+// which takes its direction from its own first letter (an English detail
+// reads left to right, its full stop at its end).
 export function showToast(msg, type, desc) {
   const box = document.getElementById('toast-container');
   if (!box) return;
   const el = document.createElement('div');
   el.className = type ? `toast ${type}` : 'toast';
   el.innerHTML = `<div class="toast-msg">${escapeHtml(msg)}</div>` +
-    (desc ? `<div class="toast-desc">${escapeHtml(desc)}</div>` : '');
+    (desc ? `<div class="toast-desc" dir="auto">${escapeHtml(desc)}</div>` : '');
   box.appendChild(el);
   setTimeout(() => {
     el.style.opacity = '0';
