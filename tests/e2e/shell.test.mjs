@@ -336,7 +336,7 @@ test('voice test with a silent speech engine ends in the watchdog toast', async 
     await page.clock.runFor(2000);
     assert.deepEqual(await toasts(page), [
       { cls: 'toast info', msg: 'در حال آزمایش صدا…', desc: 'Testing French voice…' },
-      { cls: 'toast error', msg: 'صدای French یافت نشد', desc: 'No French voice found. Please download one using the button above.' },
+      { cls: 'toast error', msg: 'صدای \u2066French\u2069 یافت نشد', desc: 'No French voice found. Please download one using the button above.' },
     ]);
     assert.deepEqual(errors, []);
   } finally { await close(); }
