@@ -3,7 +3,7 @@
 import { state } from './state.js';
 import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
-import { LANG_NAMES, pairNameHtml } from './prefs.js';
+import { LANG_NAMES, pairNameHtml, latinName } from './prefs.js';
 import { ltr, ltrText } from '../widgets/text.js';
 
 function bookLangName() {
@@ -17,7 +17,7 @@ export function labelBookButton() {
   const hint = document.getElementById('download-pdf-hint');
   if (hint) {
     hint.innerHTML = `کتاب ${ltr('PDF')} برای زبان «${pairNameHtml(name)}» دانلود می‌شود. ` +
-      ltr(`(Downloads the vocabulary book for ${name}.)`);
+      ltr(`(Downloads the vocabulary book for ${latinName(name)}.)`);
   }
 }
 

@@ -8,7 +8,7 @@ import { escapeHtml } from '../widgets/escape.js';
 import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
 import { dropdownLabelHtml } from '../widgets/select.js';
-import { isolate } from '../widgets/text.js';
+import { isolate, bilingual } from '../widgets/text.js';
 
 export const THEME_VALUES = ['velmora', 'dark', 'light', 'purple', 'pink', 'black', 'claude', 'ocean', 'forest'];
 export const THEME_NAMES = {
@@ -29,9 +29,14 @@ export const LANG_NAMES = {
 
 // Markup of a name with two parts ("日本語 / Japanese"): each part isolated,
 // so in the right-to-left page the first part stands on the right whatever
-// its script.
+// its script. One span, so a flex label keeps the spaces around the slash.
 export function pairNameHtml(name) {
-  return String(name).split(' / ').map(isolate).join(' / ');
+  return `<span class="pair-name">${String(name).split(' / ').map(isolate).join(' / ')}</span>`;
+}
+
+// The Latin part of such a name ("Japanese"), for English sentences.
+export function latinName(name) {
+  return String(name).split(' / ').find((part) => /[A-Za-z]/.test(part)) || String(name);
 }
 
 export const BRAND_ICON_GLYPH = { ja: '学', en: 'A', fr: 'F' };
@@ -132,7 +137,11 @@ export function applyLangToggleUI() {
   setText('brand-icon', BRAND_ICON_GLYPH[lang]);
   setText('brand-jp', BRAND_JP_TAG[lang]);
   setText('brand-title', BRAND_TITLE[lang]);
-  setText('brand-sub', BRAND_SUB[lang]);
+  const sub = byId('brand-sub');
+  if (sub) {
+    const [fa, en] = BRAND_SUB[lang].split(' — ');
+    sub.innerHTML = bilingual(fa, en);
+  }
 
   const labels = TAB_LABELS[lang];
   document.querySelectorAll('.tab-btn').forEach((btn) => {

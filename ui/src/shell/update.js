@@ -4,7 +4,7 @@
 // the status line of the settings dialog.
 import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
-import { faDigits, ltrText } from '../widgets/text.js';
+import { faDigits, ltrText, bilingual } from '../widgets/text.js';
 
 // The store page. The host reports the same address (from its site setting)
 // in every result; once one arrived, that one is opened.
@@ -32,7 +32,10 @@ function setChecking(checking) {
   const btn = byId('check-update-btn');
   if (btn) btn.disabled = checking;
   const label = byId('check-update-label');
-  if (label) label.textContent = checking ? LABEL_CHECKING : LABEL_IDLE;
+  if (label) {
+    const [fa, en] = (checking ? LABEL_CHECKING : LABEL_IDLE).split(' — ');
+    label.innerHTML = bilingual(fa, en);
+  }
 }
 
 function text(v) {

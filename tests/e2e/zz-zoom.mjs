@@ -1,0 +1,12 @@
+import { launch, DOCUMENT, standInHost, waitReady } from './browser.mjs';
+import { pathToFileURL } from 'node:url';
+const [theme = 'velmora', sel = '.tab-strip', out = '/tmp/zoom.png', scale = '3', w = '1280', h = '860'] = process.argv.slice(2);
+const browser = await launch();
+const ctx = await browser.newContext({ viewport: { width: +w, height: +h }, deviceScaleFactor: +scale });
+const page = await ctx.newPage();
+await page.addInitScript(standInHost, { init: { theme } });
+await page.goto(pathToFileURL(DOCUMENT).href);
+await waitReady(page);
+await page.evaluate(() => document.fonts.ready);
+await page.locator(sel).first().screenshot({ path: out });
+await browser.close();
