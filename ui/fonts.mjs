@@ -38,6 +38,10 @@ export const FONT_PLAN = [
     // U+200C, WebKit split a Persian word at its non-joiner into two fonts
     // and the letters either side lost their joining forms.
     prefer: { 0x200c: '-arabic-', 0x200d: '-arabic-' },
+    // The Arabic file travels whole: WebKitGTK (with the system's HarfBuzz)
+    // drops the letter after a non-joiner when it shapes a trimmed copy of
+    // it, while the file as published shapes right in every engine.
+    whole: ['-arabic-'],
   },
   { family: 'Noto Sans JP', pkg: '@fontsource/noto-sans-jp', weights: [400, 700] },
   { family: 'Noto Serif JP', pkg: '@fontsource/noto-serif-jp', weights: [400, 700, 900] },
@@ -186,9 +190,20 @@ async function subsetFamilyWeight(entry, weight, want) {
   for (;;) {
     const chosen = selectFaces(faces.filter((f) => !tried.has(f.file)), left, entry.prefer);
     if (chosen.length === 0) break;
+    const taken = new Set(chosen.flatMap((f) => f.assigned));
     const done = await Promise.all(chosen.map(async (face) => {
       tried.add(face.file);
       const full = await readFile(join(pkgDir, face.file));
+      if ((entry.whole || []).some((part) => face.file.includes(part))) {
+        // Shipped as published; it declares every character of its range it
+        // draws, except those another file of this round took.
+        const own = new Set(face.assigned);
+        const drawn = [...fontCodePoints(await fontverter.convert(full, 'sfnt'))]
+          .filter((cp) => inRanges(face.ranges, cp) && (own.has(cp) || !taken.has(cp)) && !NO_FACE.test(String.fromCodePoint(cp)))
+          .sort((a, b) => a - b);
+        if (drawn.length === 0) return null;
+        return { family: entry.family, weight, style: 'normal', unicodeRange: formatUnicodeRange(drawn), codePoints: drawn, bytes: full };
+      }
       const sfnt = await subsetFont(full, String.fromCodePoint(...face.assigned), { targetFormat: 'sfnt' });
       const drawn = fontCodePoints(sfnt);
       const got = face.assigned.filter((cp) => drawn.has(cp));
