@@ -295,7 +295,7 @@ test('keyboard: tiles, toggles, the guide head and the home cards work with Tab,
   const { page, errors, close } = await open();
   const focused = () => page.evaluate(() => {
     const el = document.activeElement;
-    return { id: el.id, cls: el.className, char: el.dataset.char || null, ring: getComputedStyle(el).boxShadow !== 'none' };
+    return { id: el.id, cls: el.className, char: el.dataset.char || null, ring: getComputedStyle(el).outlineStyle === 'solid' && parseFloat(getComputedStyle(el).outlineWidth) >= 2 };
   });
   // Tabs forward until the focused element matches, at most `max` times.
   const tabTo = async (test, max = 80) => {
