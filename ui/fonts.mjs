@@ -5,9 +5,9 @@
 // family into files by unicode range; for each family and weight we take the
 // files whose range holds a character of the built document (skeleton, style
 // sheet, bundled script and the notices, scanned as the final text), trim
-// each file to those characters with HarfBuzz's subsetter, and read back the
-// trimmed font's own character map, so a face declares exactly the
-// characters it really draws. Characters that no bundled face draws stop the
+// each file to those characters with HarfBuzz's subsetter (files a plan
+// entry marks `whole` travel as published), and read back the font's own
+// character map, so a face declares exactly the characters it really draws. Characters that no bundled face draws stop the
 // build with their list.
 //
 //   const { faces, missing } = await bundleFonts(documentText, { cacheDir });
