@@ -50,6 +50,11 @@ export const PARTS = [
       'From the @fontsource package; subset to the characters the page shows.'],
   },
   {
+    name: 'Noto Sans Symbols 2 (font)', pkg: '@fontsource/noto-sans-symbols-2', licence: 'OFL-1.1',
+    detail: ['Copyright Google Inc. From the @fontsource package; subset to the',
+      'symbols the page shows that the other fonts lack.'],
+  },
+  {
     name: 'JSON for Modern C++ (compiled into the host)', files: '/usr/include/nlohmann/*', copyright: '2013-2022 Niels Lohmann; 2009 Florian Loitsch; 2008-2009 Bjoern Hoehrmann',
      deb: 'nlohmann-json3-dev', licence: 'MIT',
     detail: ['Copyright 2013-2022 Niels Lohmann; parts copyright 2009 Florian Loitsch and',
@@ -107,7 +112,7 @@ export function buildNotices() {
   });
   const ofl = text(join(root, 'node_modules', '@fontsource', 'vazirmatn', 'LICENSE')).split('\n').slice(1).join('\n').trim();
   const sections = [
-    ['SIL Open Font License 1.1 (Noto Sans JP, Noto Serif JP, Vazirmatn)', ofl],
+    ['SIL Open Font License 1.1 (Noto Sans JP, Noto Serif JP, Vazirmatn, Noto Sans Symbols 2)', ofl],
     ['MIT licence (JSON for Modern C++)', MIT],
   ];
   for (const [title, file] of [['GNU Lesser General Public License, version 3 (kana-svg-data)', 'LGPL-3'],

@@ -7,7 +7,7 @@ import * as esbuild from 'esbuild';
 import { readFile, writeFile, mkdir } from 'node:fs/promises';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { buildFontFaces } from './fonts.mjs';
+import { bundleFonts, fontFaceCss, describeCodePoints } from './fonts.mjs';
 
 const uiDir = dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
@@ -36,22 +36,27 @@ export async function buildDocument({ withFonts = true } = {}) {
     charset: 'utf8',
   });
   const script = js.outputFiles[0].text;
-  const fonts = withFonts
-    ? (await buildFontFaces(uiDir, { cacheDir: join(uiDir, '..', 'build', 'font-cache') })).css
-    : '';
-  const style = fonts + css.outputFiles[0].text;
+  const sheet = css.outputFiles[0].text;
   if (/<\/script/i.test(script)) throw new Error('bundled script contains a closing script tag');
-  if (/<\/style/i.test(style)) throw new Error('bundled style sheet contains a closing style tag');
+  if (/<\/style/i.test(sheet)) throw new Error('bundled style sheet contains a closing style tag');
   const skeleton = await readFile(join(uiDir, 'index.html'), 'utf8');
   const notices = await readFile(join(uiDir, '..', 'resources', 'third-party-notices.txt'), 'utf8');
   for (const marker of ['<!-- @styles -->', '<!-- @script -->', '<!-- @notices -->']) {
     if (!skeleton.includes(marker)) throw new Error(`ui/index.html lacks the marker ${marker}`);
   }
   // Replacement functions, so "$&" and friends inside the bundle stay literal.
-  return skeleton
+  const assemble = (style) => skeleton
     .replace('<!-- @notices -->', () => escapeText(notices))
     .replace('<!-- @styles -->', () => `<style>${style}</style>`)
     .replace('<!-- @script -->', () => `<script>${script}</script>`);
+  const bare = assemble(sheet);
+  if (!withFonts) return bare;
+  // The fonts are trimmed to the characters of the finished document.
+  const fonts = await bundleFonts(bare, { cacheDir: join(uiDir, '..', 'build', 'font-cache') });
+  if (fonts.missing.length > 0) {
+    throw new Error(`no bundled font draws these characters of the page: ${describeCodePoints(fonts.missing)}`);
+  }
+  return assemble(fontFaceCss(fonts.faces) + sheet);
 }
 
 function escapeText(s) {

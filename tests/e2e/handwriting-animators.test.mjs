@@ -51,7 +51,7 @@ test('kana animator: the pen runs along each median in order and direction; play
   const step = (ts) => page.evaluate((t) => HW.step(t), ts);
 
   let s = await snap(page);
-  assert.deepEqual([s.cs, s.counter, s.active, s.label, s.width], [0, '1 / 4', ['1'], 'پخش', 240]);
+  assert.deepEqual([s.cs, s.counter, s.active, s.label, s.width], [0, '۱ / ۴', ['1'], 'پخش', 240]);
   assert.deepEqual(s.along, ['000', '000', '000', '000'], 'empty canvas until played');
   assert.equal(s.dir, 'خط ۱ · Stroke 1Short horizontal, Left to rightخط افقی کوتاه، از چپ به راست');
   assert.equal(await page.evaluate(() => document.querySelectorAll('#host .ghost path').length), 5, 'ghost from the outlines (stroke 4 in two pieces)');
@@ -72,7 +72,7 @@ test('kana animator: the pen runs along each median in order and direction; play
   assert.deepEqual([s.cs, s.p, s.along[0], s.glow, s.colours[0]], [0, 1, '111', false, s.inks.active]);
   await step(1000 + 1700 + 0.3 * 1300);
   s = await snap(page);
-  assert.deepEqual([s.cs, s.counter, s.active, s.done, s.along], [1, '2 / 4', ['2'], ['1'], ['111', '100', '000', '000']]);
+  assert.deepEqual([s.cs, s.counter, s.active, s.done, s.along], [1, '۲ / ۴', ['2'], ['1'], ['111', '100', '000', '000']]);
   assert.equal(s.colours[0], s.inks.done, 'finished stroke in the finished ink');
 
   // pause keeps the frame; playing again starts from the beginning
@@ -88,8 +88,8 @@ test('kana animator: the pen runs along each median in order and direction; play
   assert.deepEqual([s.cs, s.along[3].slice(0, 2)], [3, '11'], 'the loop stroke drawn through its pieces');
   await step(5000 + 4 * 1300 + 3 * 400);
   s = await snap(page);
-  assert.deepEqual([s.cs, s.playing, s.counter, s.label, s.pending, s.dirDone], [4, false, '4 / 4', 'پخش', 0, true]);
-  assert.equal(s.dir.trim(), 'کامل شد! همهی خطوط کشیده شدند.');
+  assert.deepEqual([s.cs, s.playing, s.counter, s.label, s.pending, s.dirDone], [4, false, '۴ / ۴', 'پخش', 0, true]);
+  assert.equal(s.dir.trim(), 'کامل شد! همه‌ی خطوط کشیده شدند.');
   assert.deepEqual(s.along, ['111', '111', '111', '111']);
   assert.deepEqual(s.colours, [s.inks.done, s.inks.done, s.inks.done, s.inks.active], 'the last stroke stays in the active ink');
   assert.deepEqual([s.active, s.done], [[], ['1', '2', '3', '4']]);
@@ -109,11 +109,11 @@ test('kana animator: the pen runs along each median in order and direction; play
   await click('sa-fwd');
   await click('sa-fwd');
   s = await snap(page);
-  assert.deepEqual([s.cs, s.p, s.counter, s.active, s.done, s.along], [2, 0, '3 / 4', ['3'], ['1', '2'], ['111', '111', '000', '000']]);
+  assert.deepEqual([s.cs, s.p, s.counter, s.active, s.done, s.along], [2, 0, '۳ / ۴', ['3'], ['1', '2'], ['111', '111', '000', '000']]);
   await click('sa-fwd');
   await click('sa-fwd');
   s = await snap(page);
-  assert.deepEqual([s.cs, s.p, s.counter, s.dirDone, s.along, s.colours[3]], [4, 1, '4 / 4', true, ['111', '111', '111', '111'], s.inks.done]);
+  assert.deepEqual([s.cs, s.p, s.counter, s.dirDone, s.along, s.colours[3]], [4, 1, '۴ / ۴', true, ['111', '111', '111', '111'], s.inks.done]);
   await click('sa-fwd');
   assert.equal((await snap(page)).cs, 4, 'forward on the finished state stays');
   await click('sa-back');
@@ -121,7 +121,7 @@ test('kana animator: the pen runs along each median in order and direction; play
   assert.deepEqual([s.cs, s.p, s.dirDone, s.along], [3, 0, false, ['111', '111', '111', '000']]);
   await click('sa-reset');
   s = await snap(page);
-  assert.deepEqual([s.cs, s.p, s.counter, s.along[0]], [0, 0, '1 / 4', '000']);
+  assert.deepEqual([s.cs, s.p, s.counter, s.along[0]], [0, 0, '۱ / ۴', '000']);
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -197,25 +197,25 @@ test('word animator: "cafß" has four cells, counts the strokes of c, a and f, l
   });
   await page.evaluate(() => { HW.manualFrames(); HW.mountWordStrokeAnimator(document.getElementById('host'), 'cafß', { size: 200 }); });
   let s = await info();
-  assert.deepEqual([s.box, s.canvasW, s.counter, s.label], ['800px', 800, '1 / 5', 'پخش نوشتن']);
+  assert.deepEqual([s.box, s.canvasW, s.counter, s.label], ['800px', 800, '۱ / ۵', 'پخش نوشتن']);
   assert.equal(s.info, "Letter 1/4: 'c' · Stroke 1Start top right, curve around to the left, end bottom right");
   assert.deepEqual(s.cells, [0, 0, 0, 0]);
   await page.click('#host .word-anim-play');
   await page.evaluate(() => { HW.step(0); HW.step(600 + 150 + 300); });
   s = await info();
-  assert.equal(s.counter, '2 / 5');
+  assert.equal(s.counter, '۲ / ۵');
   assert.match(s.info, /^Letter 2\/4: 'a' · Stroke 1/);
   assert.equal(s.label, 'مکث');
   await page.evaluate(() => HW.step(5 * 600 + 4 * 150));
   s = await info();
-  assert.deepEqual([s.counter, s.label, s.st.isPlaying, s.st.currentStroke], ['5 / 5', 'پخش نوشتن', false, 5]);
+  assert.deepEqual([s.counter, s.label, s.st.isPlaying, s.st.currentStroke], ['۵ / ۵', 'پخش نوشتن', false, 5]);
   assert.equal(s.info.trim(), 'کامل شد! کلمه نوشته شد.');
   assert.ok(s.cells[0] > 0 && s.cells[1] > 0 && s.cells[2] > 0);
   assert.equal(s.cells[3], 0);
   // play after the end starts again from an empty area
   await page.click('#host .word-anim-play');
   s = await info();
-  assert.deepEqual([s.cells.reduce((a, b) => a + b), s.st.currentStroke, s.counter], [0, 0, '1 / 5']);
+  assert.deepEqual([s.cells.reduce((a, b) => a + b), s.st.currentStroke, s.counter], [0, 0, '۱ / ۵']);
 
   // nothing drawable: finished at once, play keeps the finished state
   await page.evaluate(() => HW.mountWordStrokeAnimator(document.getElementById('host'), 'ßø', {}));
@@ -223,7 +223,7 @@ test('word animator: "cafß" has four cells, counts the strokes of c, a and f, l
   assert.equal(s.info.trim(), 'کامل شد! کلمه نوشته شد.');
   await page.click('#host .word-anim-play');
   s = await info();
-  assert.deepEqual([s.label, s.st.isPlaying, s.counter], ['پخش نوشتن', false, '0 / 0']);
+  assert.deepEqual([s.label, s.st.isPlaying, s.counter], ['پخش نوشتن', false, '۰ / ۰']);
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -163,7 +163,7 @@ test('word canvas: a traced word (its i-dot tapped) is recorded under its key an
   assert.equal(strokes.filter((s) => s.length === 1).length, 1, 'one tap for the dot');
   await drawStrokes(page, strokes, 380, 'mouse');
   const drawnLines = strokes.filter((s) => s.length > 1).length;
-  assert.equal(await page.evaluate(() => document.querySelector('#dc-container .stroke-counter .cur').textContent), String(drawnLines));
+  assert.equal(await page.evaluate(() => document.querySelector('#dc-container .stroke-counter .cur').textContent), String(drawnLines).replace(/[0-9]/g, (d) => '۰۱۲۳۴۵۶۷۸۹'[d]));
   await check(page);
   const out = await page.evaluate((k) => ({
     rec: HW.state.progress[k],
@@ -186,7 +186,7 @@ test('word canvas: a traced word (its i-dot tapped) is recorded under its key an
 
   await page.click('#dc-clear');
   const cleared = await page.evaluate(() => [document.querySelector('.stroke-counter .cur').textContent, document.getElementById('dc-result').innerHTML]);
-  assert.deepEqual(cleared, ['0', '']);
+  assert.deepEqual(cleared, ['۰', '']);
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -46,7 +46,7 @@ test('first start with nothing saved', async () => {
     assert.equal(await text(page, '.aq-label'), 'با کیفیت');
     assert.match(await page.innerHTML('.aq-icon'), /<svg width="14"/);
     const tabs = await page.locator('.tab-btn').evaluateAll((b) => b.map((x) => x.textContent.trim()));
-    assert.deepEqual(tabs, ['家 خانه', '案内 راهنما', '学 یادگیری', '練 تمرین', '語 درسها', '音 صوت']);
+    assert.deepEqual(tabs, ['家 خانه', '案内 راهنما', '学 یادگیری', '練 تمرین', '語 درس‌ها', '音 صوت']);
     await page.click('#settings-btn');
     await page.click('#download-pdf-btn');
     assert.deepEqual(await toasts(page), [{ cls: 'toast info', msg: 'دانلود PDF فقط در نسخه‌ی دسکتاپ فعال است.', desc: null }]);
@@ -402,7 +402,7 @@ test('voice test with a silent speech engine ends in the watchdog toast', async 
     await page.clock.runFor(2000);
     assert.deepEqual(await toasts(page), [
       { cls: 'toast info', msg: 'در حال آزمایش صدا…', desc: 'Testing French voice…' },
-      { cls: 'toast error', msg: 'صدای French یافت نشد', desc: 'No French voice found. Please download one using the button above.' },
+      { cls: 'toast error', msg: 'صدای \u2066French\u2069 یافت نشد', desc: 'No French voice found. Please download one using the button above.' },
     ]);
     assert.deepEqual(errors, []);
   } finally { await close(); }

@@ -277,7 +277,7 @@ test('an engine error reaches the caller once; the start-up check finds no Japan
   assert.deepEqual(await events(page), ['t:error:synthesis-failed']);
   // The start-up check (scheduled at script load) ran at 3.5 s: English only.
   await page.clock.runFor(3000);
-  assert.deepEqual(await toasts(page), [['صدای ژاپنی یافت نشد', 'برای پخش تلفظها یک صدای ژاپنی نصب کنید — Settings → Download Japanese Voice — یا: Windows Settings → Time & Language → Speech → Add voices → Japanese']]);
+  assert.deepEqual(await toasts(page), [['صدای ژاپنی یافت نشد', 'برای پخش تلفظ‌ها یک صدای ژاپنی نصب کنید — Settings → Download Japanese Voice — یا: Windows Settings → Time & Language → Speech → Add voices → Japanese']]);
   await page.close();
 });
 

@@ -66,7 +66,7 @@ test('the automatic check finds 1.7: the top-bar button appears, silently, and o
     assert.deepEqual(await ui(page), {
       button: true,
       title: 'Version 1.7 is available — you have 1.6. Click to download.',
-      status: 'نسخهی 1.7 موجود است. روی «Update Needed» کلیک کن.',
+      status: 'نسخه‌ی ۱٫۷ موجود است. روی «\u2066Update Needed\u2069» کلیک کن.',
       label: IDLE,
       disabled: false,
     });
@@ -76,7 +76,7 @@ test('the automatic check finds 1.7: the top-bar button appears, silently, and o
 
     await page.click('#btn-update');
     assert.deepEqual(await calls(page, 'vlOpenURL'), [['vlOpenURL', STORE]]);
-    assert.deepEqual(await toasts(page), [['toast info', 'در حال باز کردن صفحهی دانلود', 'Opening the download page…']]);
+    assert.deepEqual(await toasts(page), [['toast info', 'در حال باز کردن صفحه‌ی دانلود', 'Opening the download page…']]);
     assert.deepEqual(errors, []);
   } finally { await close(); }
 });
@@ -85,22 +85,22 @@ test('manual checks: up to date, newer version, and a failed check with the host
   const cases = [
     {
       result: info({}),
-      toasts: [['toast success', 'نرمافزار بهروز است', 'شما آخرین نسخه را دارید.']],
-      status: 'نرمافزار بهروز است (نسخهی 1.6).',
+      toasts: [['toast success', 'نرم‌افزار به‌روز است', 'شما آخرین نسخه را دارید.']],
+      status: 'نرم‌افزار به‌روز است (نسخه‌ی ۱٫۶).',
       button: false,
       opened: [],
     },
     {
       result: info({ updateNeeded: true, latestVersion: '1.7' }),
-      toasts: [['toast info', 'بروزرسانی موجود است', 'نسخهی 1.7 منتشر شده است. در حال باز کردن صفحهی دانلود…']],
-      status: 'نسخهی 1.7 موجود است. صفحهی دانلود باز شد.',
+      toasts: [['toast info', 'بروزرسانی موجود است', 'نسخه‌ی ۱٫۷ منتشر شده است. در حال باز کردن صفحه‌ی دانلود…']],
+      status: 'نسخه‌ی ۱٫۷ موجود است. صفحه‌ی دانلود باز شد.',
       button: true,
       opened: [['vlOpenURL', STORE]],
     },
     {
       result: info({ latestVersion: '', error: 'update check: GET https://shop.example.test/api/content: HTTP 503' }),
       toasts: [['toast error', 'بررسی بروزرسانی ناموفق بود', 'Could not check for updates. Check your internet connection.']],
-      status: 'خطا: update check: GET https://shop.example.test/api/content: HTTP 503',
+      status: 'خطا: \u2066update check: GET https://shop.example.test/api/content: HTTP 503\u2069',
       button: false,
       opened: [],
     },
@@ -145,7 +145,7 @@ test('a host that never answers: a manual check gives up after 20 s', async () =
     assert.deepEqual(await toasts(page), []);
     await page.clock.runFor(1);
     assert.deepEqual(await ui(page), {
-      button: false, title: 'A new version is available', status: 'بررسی ناموفق بود. بعدً دوباره امتحان کن.', label: IDLE, disabled: false,
+      button: false, title: 'A new version is available', status: 'بررسی ناموفق بود. بعداً دوباره امتحان کن.', label: IDLE, disabled: false,
     });
     assert.deepEqual(await toasts(page), [['toast error', 'بررسی بروزرسانی ناموفق بود', 'Could not check for updates. Please try again later.']]);
     // A result arriving after the watchdog finds no waiting check and is ignored.
@@ -165,7 +165,7 @@ test('without the host: no automatic check, and a manual check only says it is d
     assert.deepEqual(await ui(page), {
       button: false,
       title: 'A new version is available',
-      status: 'بروزرسانی فقط در نسخهی دسکتاپ فعال است. (Update check is desktop-only.)',
+      status: 'بروزرسانی فقط در نسخه‌ی دسکتاپ فعال است. (Update check is desktop-only.)',
       label: IDLE,
       disabled: false,
     });

@@ -181,7 +181,7 @@ test('learn: the detail of a character; the learned and favourite toggles keep t
       groups: [...document.querySelectorAll('#learn-group-list .group-block')].map((g) => g.querySelectorAll('.kana-tile').length).join(','),
       label: document.querySelector('#learn-group-list .group-label').textContent,
     }));
-    assert.deepEqual(grid, { groups: '5,5,5,5,5,5,5,3,5,2,1', label: 'Vowels (a-i-u-e-o)مصوتها (آ-ای-او-اِ-اُ)' });
+    assert.deepEqual(grid, { groups: '5,5,5,5,5,5,5,3,5,2,1', label: 'Vowels (a-i-u-e-o)مصوت‌ها (آ-ای-او-اِ-اُ)' });
 
     await page.click('#learn-group-list .kana-tile[data-char="か"]');
     const detail = await page.evaluate(() => {
@@ -295,7 +295,7 @@ test('keyboard: tiles, toggles, the guide head and the home cards work with Tab,
   const { page, errors, close } = await open();
   const focused = () => page.evaluate(() => {
     const el = document.activeElement;
-    return { id: el.id, cls: el.className, char: el.dataset.char || null, ring: getComputedStyle(el).boxShadow !== 'none' };
+    return { id: el.id, cls: el.className, char: el.dataset.char || null, ring: getComputedStyle(el).outlineStyle === 'solid' && parseFloat(getComputedStyle(el).outlineWidth) >= 2 };
   });
   // Tabs forward until the focused element matches, at most `max` times.
   const tabTo = async (test, max = 80) => {

@@ -242,7 +242,7 @@ test('vocabulary view: counts, the example note, search by word, case and Persia
     assert.equal(await page.locator('.vl-audio-cat tbody tr').count(), 836);
     assert.equal(trim(await page.textContent('#vl-audio-play-all')), 'پخش همه (۸۳۶)');
     assert.equal(await page.locator('.vl-audio-example').count(), 24);
-    assert.equal(await page.textContent('.vl-audio-note'), 'نمایش ۲۴ جمله از ۸۳۶ کلمه‌ی فیلترشده.');
+    assert.equal(await page.textContent('.vl-audio-note'), 'نمایش ۲۴ جمله از ۸۳۶ کلمه‌ی فیلتر‌شده.');
     await screenshot(page, 'vocab-dark');
 
     await choose(page, 'vl-audio-cat', 'اعداد');

@@ -222,9 +222,9 @@ test('layout at 900×700, English dark and French light: long words fit their bo
       const found = await walkVocabViews(page, lang, async (view) => {
         if (view === 'learn-letters' && lang === 'fr') assert.equal(await text(page, '#learn-detail .vl-count-badge'), '3 strokes', 'é: e and its accent');
         if (view === 'learn-words' && lang === 'fr') {
-          // shown with a narrow no-break space before "?", spoken as stored
+          // shown with a no-break space before "?", spoken as stored
           assert.deepEqual(await page.evaluate(() => [document.querySelector('#learn-detail .vl-word-box').textContent, document.querySelector('#learn-detail [data-audio]').dataset.audio]),
-            ["comment tu t'appelles\u202f?", "comment tu t'appelles ?"]);
+            ["comment tu t'appelles\u00a0?", "comment tu t'appelles ?"]);
         }
         await page.screenshot({ path: join(SCREENSHOT_DIR, `vocab-${view}-${lang}-${theme}-900.png`) });
       });

@@ -15,7 +15,7 @@ const DAY_LABELS = ['روز ۱', 'روز ۲', 'روز ۳', 'روز ۴', 'روز 
 // Labels of the tab bar per learning language, and the English category titles
 // of each vocabulary catalogue: the only names a task line may put in «…».
 const TAB_LABELS = {
-  ja: ['خانه', 'راهنما', 'یادگیری', 'تمرین', 'درسها', 'صوت'],
+  ja: ['خانه', 'راهنما', 'یادگیری', 'تمرین', 'درس‌ها', 'صوت'],
   en: ['Home', 'Guide', 'Learn', 'Practice', 'Lessons', 'Audio'],
   fr: ['Accueil', 'Guide', 'Apprendre', 'Pratique', 'Leçons', 'Audio'],
 };
@@ -100,19 +100,19 @@ test('plan titles and sample characters per day', () => {
     'Je suis · Tu es · Est-ce ...?', 'nourriture · voyage · météo']);
   // The guide's call to action announces day 1 by these Persian titles.
   assert.equal(EN_GUIDE_PLAN[0].title_fa, 'الفبا و تلفظ');
-  assert.equal(GUIDE_PLAN[0].title_fa, 'مصوتهای هیراگانا');
+  assert.equal(GUIDE_PLAN[0].title_fa, 'مصوت‌های هیراگانا');
 });
 
 test('the first Japanese day, word for word', () => {
   assert.deepEqual({ ...GUIDE_PLAN[0], tasks: [...GUIDE_PLAN[0].tasks] }, {
     day: 'روز ۱',
-    title_fa: 'مصوتهای هیراگانا',
+    title_fa: 'مصوت‌های هیراگانا',
     title_en: 'Hiragana Vowels',
     chars: 'あ い う え お',
     goal_fa: '۵ مصوت اصلی را بشناس و تلفظ کن',
     goal_en: 'Recognize and pronounce the 5 vowels',
     tasks: [
-      'به تب «یادگیری» برو و あ い う え お را یکییکی انتخاب کن',
+      'به تب «یادگیری» برو و あ い う え お را یکی‌یکی انتخاب کن',
       'انیمیشن نوشتن هر کاراکتر را ببین و ترتیب خطوط را یاد بگیر',
       'به تلفظ گوش بده (دکمه پخش) و با صدای بلند تکرار کن',
       'به تب «تمرین» برو و هر کاراکتر را خودت روی بوم بکش',
@@ -136,16 +136,16 @@ test('home records: the short fields of each language', () => {
   const expect = {
     ja: ['トヴァリ', 'Kana Tovari · کانا توواری', 'ひらがな・カタカナ', 'Learn Hiragana & Katakana from Zero',
       'هیراگانا و کاتاکانا را از صفر یاد بگیر', ['شروع هیراگانا', 'home-start-hira', 'sparkles'],
-      ['شروع کاتاکانا', 'home-start-kata', 'sparkles'], 'کاراکتر یاد گرفتهشده', 'دربارهی سه سیستم نوشتاری ژاپنی',
-      'راهنمای قدمبهقدم و برنامهی روزانه را ببین — ۸ روز تا تسلط هیراگانا'],
+      ['شروع کاتاکانا', 'home-start-kata', 'sparkles'], 'کاراکتر یاد گرفته‌شده', 'درباره‌ی سه سیستم نوشتاری ژاپنی',
+      'راهنمای قدمبهقدم و برنامه‌ی روزانه را ببین — ۸ روز تا تسلط هیراگانا'],
     en: ['学', 'زبان ولمورا · Learn English', 'English', 'Learn English from Zero', 'انگلیسی را از صفر یاد بگیر',
-      ['شروع یادگیری', 'home-start-learn', 'book'], ['شروع درسها', 'home-start-lessons', 'openBook'],
-      'کلمه یاد گرفتهشده', 'دربارهی زبان انگلیسی',
-      'راهنمای قدمبهقدم و برنامهی روزانه را ببین — ۸ روز تا تسلط انگلیسی'],
+      ['شروع یادگیری', 'home-start-learn', 'book'], ['شروع درس‌ها', 'home-start-lessons', 'openBook'],
+      'کلمه یاد گرفته‌شده', 'درباره‌ی زبان انگلیسی',
+      'راهنمای قدمبهقدم و برنامه‌ی روزانه را ببین — ۸ روز تا تسلط انگلیسی'],
     fr: ['学', 'زبان ولمورا · Apprendre le Français', 'Français', 'Learn French from Zero',
       'فرانسوی را از صفر یاد بگیر', ['شروع یادگیری', 'home-start-learn', 'book'],
-      ['شروع درسها', 'home-start-lessons', 'openBook'], 'کلمه یاد گرفتهشده', 'دربارهی زبان فرانسوی',
-      'راهنمای قدمبهقدم و برنامهی روزانه را ببین — ۸ روز تا تسلط فرانسوی'],
+      ['شروع درس‌ها', 'home-start-lessons', 'openBook'], 'کلمه یاد گرفته‌شده', 'درباره‌ی زبان فرانسوی',
+      'راهنمای قدمبهقدم و برنامه‌ی روزانه را ببین — ۸ روز تا تسلط فرانسوی'],
   };
   const btn = (b) => [b.fa, b.id, b.icon];
   for (const lang of LANGS) {
@@ -155,9 +155,9 @@ test('home records: the short fields of each language', () => {
     assert.equal(h.heroBadge, `<span class="jp">${expect[lang][0]}</span> ${expect[lang][1]}`, lang);
   }
   assert.equal(HOME_CONTENT.ja.progressTotal, 92);
-  assert.equal(HOME_CONTENT.ja.heroDescFa, 'یک سیستم آموزشی سهزبانه (ژاپنی · انگلیسی · فارسی) که با دیدن کاراکترها، شنیدن تلفظ، تماشای انیمیشن نوشتن و تمرین کشیدن، یادگیری را ساده و لذتبخش میکند.');
+  assert.equal(HOME_CONTENT.ja.heroDescFa, 'یک سیستم آموزشی سهزبانه (ژاپنی · انگلیسی · فارسی) که با دیدن کاراکتر‌ها، شنیدن تلفظ، تماشای انیمیشن نوشتن و تمرین کشیدن، یادگیری را ساده و لذتبخش می‌کند.');
   assert.equal(HOME_CONTENT.ja.heroDescEn, 'A trilingual learning system: see the characters, hear pronunciation, watch stroke animations, and practice drawing — all in one place.');
-  assert.equal(HOME_CONTENT.ja.aboutBody, 'ژاپنی سه سیستم نوشتاری دارد که در کنار هم به کار میروند. در این دوره روی هیراگانا و کاتاکانا تمرکز میکنیم و کانجی را فقط معرفی میکنیم.');
+  assert.equal(HOME_CONTENT.ja.aboutBody, 'ژاپنی سه سیستم نوشتاری دارد که در کنار هم به کار می‌روند. در این دوره روی هیراگانا و کاتاکانا تمرکز می‌کنیم و کانجی را فقط معرفی می‌کنیم.');
 });
 
 test('home records: about cards and the five feature cards', () => {
@@ -167,7 +167,7 @@ test('home records: about cards and the five feature cards', () => {
     fr: [['A', 'Alphabet', 'الفبا'], ['Le/La', 'Gender', 'جنسیت'], ['123', 'Numbers', 'اعداد']],
   };
   const features = [['book', 'Learn', 'یادگیری', 'learn'], ['pencil', 'Practice', 'تمرین نوشتن', 'practice'],
-    ['openBook', 'Lessons', 'درسهای واژگان', 'lessons'], ['sound', 'Audio', 'تلفظ صوتی', 'audio'],
+    ['openBook', 'Lessons', 'درس‌های واژگان', 'lessons'], ['sound', 'Audio', 'تلفظ صوتی', 'audio'],
     ['map', 'Guide', 'راهنما', 'guide']];
   for (const lang of LANGS) {
     const h = HOME_CONTENT[lang];
@@ -188,8 +188,8 @@ test('introduction and tips', () => {
     assert.equal(count(GUIDE_INTRO[lang].fa, /<strong>/g), count(GUIDE_INTRO[lang].fa, /<\/strong>/g));
     assert.doesNotMatch(GUIDE_INTRO[lang].fa.replace(/<\/?strong>/g, ''), /[<>&]/);
     assert.equal(GUIDE_TIPS[lang].length, 6, lang);
-    assert.equal(GUIDE_TIPS[lang][0], 'هر روز تمرین کن، حتی ۱۰ دقیقه. پیوستگی مهمتر از شدت است.');
-    assert.equal(GUIDE_TIPS[lang][1], 'بلند تکرار کن. گوش و دهان با هم یاد میگیرند.');
+    assert.equal(GUIDE_TIPS[lang][0], 'هر روز تمرین کن، حتی ۱۰ دقیقه. پیوستگی مهم‌تر از شدت است.');
+    assert.equal(GUIDE_TIPS[lang][1], 'بلند تکرار کن. گوش و دهان با هم یاد می‌گیرند.');
     assert.equal(new Set(GUIDE_TIPS[lang]).size, 6, `${lang}: repeated tip`);
   }
 });

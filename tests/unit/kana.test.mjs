@@ -211,7 +211,7 @@ test('the two model records are as designed', () => {
   });
   assert.deepEqual(ki.strokes, [
     { order: 1, direction_en: `Horizontal, ${L2R_EN}`, direction_fa: `افقی، ${L2R_FA}`, type: 'horizontal' },
-    { order: 2, direction_en: `Second horizontal, a little longer, ${L2R_EN}`, direction_fa: `افقی دوم، کمی بلندتر، ${L2R_FA}`, type: 'horizontal' },
+    { order: 2, direction_en: `Second horizontal, a little longer, ${L2R_EN}`, direction_fa: `افقی دوم، کمی بلند‌تر، ${L2R_FA}`, type: 'horizontal' },
     { order: 3, direction_en: `Long slanted stroke through both horizontals, ${TL2BR_EN}`, direction_fa: `خط مایل بلند از میان هر دو خط افقی، ${TL2BR_FA}`, type: 'diagonal' },
     { order: 4, direction_en: 'Curve at the bottom: down, then along to the right', direction_fa: 'منحنی پایین: رو به پایین، سپس به سمت راست', type: 'curve' },
   ]);

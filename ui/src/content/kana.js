@@ -21,7 +21,7 @@ export const TL2BR_FA = 'از بالا-چپ به پایین-راست';
 export const GROUP_KEYS = Object.freeze(['vowels', 'k', 's', 't', 'n', 'h', 'm', 'y', 'r', 'w', 'n_final']);
 
 export const GROUP_META = deepFreeze({
-  vowels: { name_en: 'Vowels (a-i-u-e-o)', name_fa: 'مصوتها (آ-ای-او-اِ-اُ)' },
+  vowels: { name_en: 'Vowels (a-i-u-e-o)', name_fa: 'مصوت‌ها (آ-ای-او-اِ-اُ)' },
   k: { name_en: 'K-column (ka-ki-ku-ke-ko)', name_fa: 'ستون ک (کا-کی-کو-کِ-کُ)' },
   s: { name_en: 'S-column (sa-shi-su-se-so)', name_fa: 'ستون س (سا-شی-سو-سِ-سُ)' },
   t: { name_en: 'T-column (ta-chi-tsu-te-to)', name_fa: 'ستون ت (تا-چی-تسو-تِ-تُ)' },

@@ -5,7 +5,7 @@
 // colour; with a counter, a direction box, controls and a stroke list.
 import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
-import { faDigits, ltr } from '../widgets/text.js';
+import { faDigits, faCount, ltr } from '../widgets/text.js';
 import { deviceRatio, themeInks } from './dom.js';
 import { kanaShape, kanaSvg, boxPlacement, drawKanaFrame } from './kana-render.js';
 import { strokePlayback } from './playback.js';
@@ -61,7 +61,7 @@ export function mountStrokeAnimator(container, character, size) {
       `<div class="stroke-svg-wrap" style="position:relative;width:${side}px;height:${side}px">` +
         kanaSvg(character.char, GLYPH_SCALE, 'class="ghost" aria-hidden="true" style="position:absolute;inset:0;width:100%;height:100%;opacity:0.1"') +
         `<canvas class="sa-canvas" style="position:absolute;inset:0;width:100%;height:100%"></canvas>` +
-        `<div class="stroke-counter">1 / ${N}</div>` +
+        `<div class="stroke-counter">${faCount(Math.min(1, N), N)}</div>` +
       `</div>` +
       `<div class="stroke-direction sa-dir"></div>` +
       `<div class="stroke-controls">` +
@@ -92,7 +92,7 @@ export function mountStrokeAnimator(container, character, size) {
 
   function renderInfo() {
     const cs = st.currentStroke;
-    counter.textContent = `${Math.min(cs + 1, N)} / ${N}`;
+    counter.textContent = faCount(Math.min(cs + 1, N), N);
     if (cs < N) {
       const s = texts[cs] || { order: cs + 1, direction_en: '', direction_fa: '' };
       dirBox.classList.remove('done');
@@ -102,7 +102,7 @@ export function mountStrokeAnimator(container, character, size) {
         `<span class="fa" dir="rtl">${escapeHtml(s.direction_fa)}</span>`;
     } else {
       dirBox.classList.add('done');
-      dirBox.innerHTML = `<span class="num">${svgIcon('check', 14)}</span> کامل شد! همهی خطوط کشیده شدند.`;
+      dirBox.innerHTML = `<span class="num">${svgIcon('check', 14)}</span> کامل شد! همه‌ی خطوط کشیده شدند.`;
     }
     playBtn.innerHTML = st.isPlaying ? `${svgIcon('pause', 16)} مکث` : `${svgIcon('play', 16)} پخش`;
     for (const li of list.children) markStrokeItem(li, cs, N);

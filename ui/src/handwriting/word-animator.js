@@ -3,6 +3,7 @@
 // tip, finished strokes in the text colour.
 import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
+import { faCount } from '../widgets/text.js';
 import { deviceRatio, bodyVar, drawPenTip } from './dom.js';
 import { strokePlayback } from './playback.js';
 import { LETTER_CELL, buildWordStrokes, wordCells, drawPartialPath, pointOnPath } from './letter-strokes.js';
@@ -35,7 +36,7 @@ export function mountWordStrokeAnimator(container, word, opts) {
           `font-family:Inter, system-ui, sans-serif;font-weight:700;font-size:${Math.round(size * 0.6)}px;color:var(--text, #1f1b16);opacity:0.08">${escapeHtml(text)}</div>` +
         `<canvas class="word-anim-canvas" style="position:absolute;inset:0;width:100%;height:100%"></canvas>` +
         `<div class="word-anim-counter" style="position:absolute;top:8px;right:8px;background:var(--primary, #c8392c);color:#fff;` +
-          `font-size:11px;font-weight:700;padding:2px 8px;border-radius:999px">${Math.min(1, S)} / ${S}</div>` +
+          `font-size:11px;font-weight:700;padding:2px 8px;border-radius:999px">${faCount(Math.min(1, S), S)}</div>` +
       `</div>` +
     `</div>` +
     `<div class="word-anim-info" style="min-height:48px;text-align:center;margin-top:8px"></div>` +
@@ -44,7 +45,7 @@ export function mountWordStrokeAnimator(container, word, opts) {
       `<button type="button" class="word-anim-replay">${svgIcon('refresh', 16)} دوباره</button>` +
     `</div>` +
     `<div class="word-anim-note" style="font-size:12px;color:var(--muted, #8a8175);text-align:center;margin-top:6px">` +
-      `نحوهی نوشتن «${escapeHtml(text)}» — قلم مسیر واقعی هر حرف را دنبال میکند.</div>`;
+      `نحوه‌ی نوشتن «${escapeHtml(text)}» — قلم مسیر واقعی هر حرف را دنبال می‌کند.</div>`;
 
   const q = (sel) => container.querySelector(sel);
   const canvas = q('.word-anim-canvas');
@@ -78,7 +79,7 @@ export function mountWordStrokeAnimator(container, word, opts) {
 
   function renderInfo() {
     const cs = st.currentStroke;
-    counter.textContent = `${Math.min(cs + 1, S)} / ${S}`;
+    counter.textContent = faCount(Math.min(cs + 1, S), S);
     if (cs >= S) {
       info.innerHTML = `<div style="color:var(--success, #2f7d4a);font-weight:600">${svgIcon('check', 14)} کامل شد! کلمه نوشته شد.</div>`;
     } else {

@@ -4,7 +4,7 @@
 // and records it under the word's vocabulary key.
 import { state } from '../shell/state.js';
 import { svgIcon } from '../widgets/icons.js';
-import { faPercent } from '../widgets/text.js';
+import { faDigits, faPercent } from '../widgets/text.js';
 import { onClick } from './dom.js';
 import { wordLayout, WORD_LOGICAL } from './references.js';
 import { createTracingSurface, checkTracing, starSvg, faultListHtml } from './tracing.js';
@@ -120,12 +120,12 @@ export function setupWordDrawingCanvas(wordObj, progressKey, lang) {
       }
     },
     onWarn: warn,
-    onStrokeEnd(count) { if (counterCur) counterCur.textContent = String(count); },
+    onStrokeEnd(count) { if (counterCur) counterCur.textContent = faDigits(count); },
   });
 
   onClick('dc-clear', () => {
     surface.clear();
-    if (counterCur) counterCur.textContent = '0';
+    if (counterCur) counterCur.textContent = faDigits(0);
     if (result) result.innerHTML = '';
   });
   onClick('dc-toggle-guide', () => surface.toggleGuide());

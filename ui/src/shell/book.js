@@ -2,9 +2,9 @@
 // current learning language through the host.
 import { state } from './state.js';
 import { svgIcon } from '../widgets/icons.js';
-import { isolate, ltr } from '../widgets/text.js';
 import { showToast } from '../widgets/toast.js';
-import { LANG_NAMES } from './prefs.js';
+import { LANG_NAMES, pairNameHtml, latinName } from './prefs.js';
+import { ltr, ltrText } from '../widgets/text.js';
 
 function bookLangName() {
   return LANG_NAMES[state.learningLang] || 'Japanese';
@@ -15,9 +15,12 @@ export function labelBookButton() {
   const btn = document.getElementById('download-pdf-btn');
   // The language name ("Français / فرانسوی") and the English sentence are
   // isolated so they keep their own order inside the Persian line.
-  if (btn) btn.innerHTML = `${svgIcon('download', 16)} دانلود کتاب PDF · ${isolate(name)}`;
+  if (btn) btn.innerHTML = `${svgIcon('download', 16)} دانلود کتاب ${ltr('PDF')} · ${pairNameHtml(name)}`;
   const hint = document.getElementById('download-pdf-hint');
-  if (hint) hint.innerHTML = `کتاب PDF برای زبان «${isolate(name)}» دانلود می‌شود. ${ltr(`(Downloads the vocabulary book for ${name}.)`)}`;
+  if (hint) {
+    hint.innerHTML = `کتاب ${ltr('PDF')} برای زبان «${pairNameHtml(name)}» دانلود می‌شود. ` +
+      ltr(`(Downloads the vocabulary book for ${latinName(name)}.)`);
+  }
 }
 
 function showBookReply(reply) {
@@ -25,7 +28,7 @@ function showBookReply(reply) {
   if (typeof reply === 'string') {
     try { rec = JSON.parse(reply); } catch { rec = null; }
   }
-  if (rec && rec.error) showToast(`دانلود ناموفق: ${rec.error}`, 'error');
+  if (rec && rec.error) showToast(`دانلود ناموفق: ${ltrText(rec.error)}`, 'error');
   else if (rec && rec.path) showToast('کتاب در مسیر زیر ذخیره شد:', 'success', rec.path);
   else showToast('کتاب PDF ذخیره شد.', 'success');
 }

@@ -8,6 +8,7 @@ import { escapeHtml } from '../widgets/escape.js';
 import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
 import { dropdownLabelHtml } from '../widgets/select.js';
+import { isolate, bilingual } from '../widgets/text.js';
 
 export const THEME_VALUES = ['velmora', 'dark', 'light', 'purple', 'pink', 'black', 'claude', 'ocean', 'forest'];
 export const THEME_NAMES = {
@@ -26,6 +27,18 @@ export const LANG_NAMES = {
   fr: 'Français / فرانسوی',
 };
 
+// Markup of a name with two parts ("日本語 / Japanese"): each part isolated,
+// so in the right-to-left page the first part stands on the right whatever
+// its script. One span, so a flex label keeps the spaces around the slash.
+export function pairNameHtml(name) {
+  return `<span class="pair-name">${String(name).split(' / ').map(isolate).join(' / ')}</span>`;
+}
+
+// The Latin part of such a name ("Japanese"), for English sentences.
+export function latinName(name) {
+  return String(name).split(' / ').find((part) => /[A-Za-z]/.test(part)) || String(name);
+}
+
 export const BRAND_ICON_GLYPH = { ja: '学', en: 'A', fr: 'F' };
 export const BRAND_JP_TAG = { ja: 'زبان', en: 'زبان', fr: 'زبان' };
 export const BRAND_TITLE = { ja: 'زبان ولمورا', en: 'زبان ولمورا', fr: 'زبان ولمورا' };
@@ -37,7 +50,7 @@ export const BRAND_SUB = {
 
 // [glyph or letter, label] per tab and language.
 export const TAB_LABELS = {
-  ja: { home: ['家', 'خانه'], guide: ['案内', 'راهنما'], learn: ['学', 'یادگیری'], practice: ['練', 'تمرین'], lessons: ['語', 'درسها'], audio: ['音', 'صوت'] },
+  ja: { home: ['家', 'خانه'], guide: ['案内', 'راهنما'], learn: ['学', 'یادگیری'], practice: ['練', 'تمرین'], lessons: ['語', 'درس‌ها'], audio: ['音', 'صوت'] },
   en: { home: ['H', 'Home'], guide: ['G', 'Guide'], learn: ['L', 'Learn'], practice: ['P', 'Practice'], lessons: ['V', 'Lessons'], audio: ['A', 'Audio'] },
   fr: { home: ['A', 'Accueil'], guide: ['G', 'Guide'], learn: ['A', 'Apprendre'], practice: ['P', 'Pratique'], lessons: ['L', 'Leçons'], audio: ['S', 'Audio'] },
 };
@@ -49,12 +62,12 @@ export const AUDIO_MODES = {
   server: {
     icon: 'musicNote', label: 'با کیفیت', cls: 'is-server',
     title: 'صدای با کیفیت (سرور — آنلاین) — برای تغییر کلیک کنید',
-    toast: 'صدای با کیفیت فعال شد', desc: 'تلفظها از سرور تولید میشوند (نیاز به اینترنت).',
+    toast: 'صدای با کیفیت فعال شد', desc: 'تلفظ‌ها از سرور تولید می‌شوند (نیاز به اینترنت).',
   },
   web: {
     icon: 'lightning', label: 'سریع', cls: 'is-web',
     title: 'صدای سریع (Web Speech — آفلاین) — برای تغییر کلیک کنید',
-    toast: 'صدای سریع فعال شد', desc: 'تلفظها از Web Speech API محلی استفاده میکنند (آفلاین).',
+    toast: 'صدای سریع فعال شد', desc: 'تلفظ‌ها از Web Speech API محلی استفاده می‌کنند (آفلاین).',
   },
 };
 
@@ -95,7 +108,7 @@ export function setThemeBtnLabel() {
   const btn = byId('theme-btn');
   if (!btn) return;
   const key = THEME_VALUES.includes(state.theme) ? state.theme : 'velmora';
-  btn.innerHTML = dropdownLabelHtml(`${swatchHtml(key)}${escapeHtml(THEME_NAMES[key])}`);
+  btn.innerHTML = dropdownLabelHtml(`${swatchHtml(key)}${pairNameHtml(THEME_NAMES[key])}`);
 }
 
 export function buildThemeMenu() {
@@ -106,7 +119,7 @@ export function buildThemeMenu() {
     const item = document.createElement('div');
     item.className = 'dd-item';
     item.dataset.themeKey = key;
-    item.innerHTML = `<span class="text">${escapeHtml(THEME_NAMES[key])}</span>${swatchHtml(key)}`;
+    item.innerHTML = `<span class="text">${pairNameHtml(THEME_NAMES[key])}</span>${swatchHtml(key)}`;
     item.addEventListener('click', () => {
       applyTheme(key);
       saveSetting({ theme: key });
@@ -124,7 +137,11 @@ export function applyLangToggleUI() {
   setText('brand-icon', BRAND_ICON_GLYPH[lang]);
   setText('brand-jp', BRAND_JP_TAG[lang]);
   setText('brand-title', BRAND_TITLE[lang]);
-  setText('brand-sub', BRAND_SUB[lang]);
+  const sub = byId('brand-sub');
+  if (sub) {
+    const [fa, en] = BRAND_SUB[lang].split(' — ');
+    sub.innerHTML = bilingual(fa, en);
+  }
 
   const labels = TAB_LABELS[lang];
   document.querySelectorAll('.tab-btn').forEach((btn) => {
@@ -149,7 +166,7 @@ export function applyLangToggleUI() {
 
 function labelLangButton() {
   const btn = byId('lang-btn');
-  if (btn) btn.innerHTML = dropdownLabelHtml(escapeHtml(LANG_NAMES[currentLang()]));
+  if (btn) btn.innerHTML = dropdownLabelHtml(pairNameHtml(LANG_NAMES[currentLang()]));
 }
 
 export function applyTabVisibility() {
@@ -167,7 +184,7 @@ export function buildLangMenu() {
       const item = document.createElement('div');
       item.className = key === currentLang() ? 'dd-item active' : 'dd-item';
       item.dataset.lang = key;
-      item.innerHTML = `<span class="text">${escapeHtml(LANG_NAMES[key])}</span>`;
+      item.innerHTML = `<span class="text">${pairNameHtml(LANG_NAMES[key])}</span>`;
       item.addEventListener('click', () => {
         setLearningLang(key);
         menu.style.display = 'none';

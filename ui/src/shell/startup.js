@@ -17,8 +17,8 @@ import { renderLearn } from '../views/learn.js';
 import { renderPractice } from '../views/practice.js';
 import { bindJAAudioHandlers } from '../views/audio.js';
 import { svgIcon } from '../widgets/icons.js';
-import { bilingualText } from '../widgets/text.js';
 import { showToast } from '../widgets/toast.js';
+import { bilingualText, ltr, ltrText } from '../widgets/text.js';
 import { showConfirmModal, wireConfirmModal } from '../widgets/confirm.js';
 import { toggleFixedMenu } from '../widgets/select.js';
 import { pickJapaneseVoice } from '../speech/index.js';
@@ -126,18 +126,18 @@ export function bindGlobalEvents() {
   const dl = byId('voice-download-btn');
   if (dl) {
     if (state.platform === 'linux') showLinuxVoiceTexts(dl);
-    else dl.innerHTML = `${svgIcon('download', 16)} دانلود صدای ژاپنی (Download Voice Pack)`;
+    else dl.innerHTML = `${svgIcon('download', 16)} دانلود صدای ژاپنی ${ltr('(Download Voice Pack)')}`;
     dl.addEventListener('click', openVoiceSettings);
   }
   const test = byId('voice-test-btn');
   if (test) {
-    test.innerHTML = `${svgIcon('sound', 16)} آزمایش صدا (Test Voice)`;
+    test.innerHTML = `${svgIcon('sound', 16)} آزمایش صدا ${ltr('(Test Voice)')}`;
     test.addEventListener('click', testVoice);
   }
 
   on('btn-update', 'click', () => {
     try { openUpdatePage(); } catch (err) { console.error('openUpdatePage:', err); }
-    showToast('در حال باز کردن صفحهی دانلود', 'info', 'Opening the download page…');
+    showToast('در حال باز کردن صفحه‌ی دانلود', 'info', 'Opening the download page…');
   });
   const checkIcon = byId('check-update-icon');
   if (checkIcon) checkIcon.innerHTML = svgIcon('refresh', 14);
@@ -164,7 +164,7 @@ const RERENDERED_TABS = ['learn', 'practice', 'lessons', 'audio'];
 export async function resetProgressFlow() {
   const yes = await showConfirmModal({
     title: 'بازنشانی پیشرفت',
-    message: 'پیشرفت یادگیری (ستارهها و یادگرفتهشدهها) پاک شود؟',
+    message: 'پیشرفت یادگیری (ستاره‌ها و یادگرفته‌شده‌ها) پاک شود؟',
     yesLabel: 'بله، پاک کن',
     noLabel: 'لغو',
     danger: true,
@@ -235,7 +235,7 @@ export function testVoice() {
   let startedPlaying = false;
   const watchdog = setTimeout(() => {
     if (!startedPlaying) {
-      showToast(`صدای ${name} یافت نشد`, 'error', `No ${name} voice found. Please download one using the button above.`);
+      showToast(`صدای ${ltrText(name)} یافت نشد`, 'error', `No ${name} voice found. Please download one using the button above.`);
     }
   }, VOICE_TEST_WATCHDOG_MS);
   const speak = globalThis.speakChar;

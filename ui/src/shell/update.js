@@ -4,6 +4,7 @@
 // the status line of the settings dialog.
 import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
+import { faDigits, ltrText, bilingual } from '../widgets/text.js';
 
 // The store page. The host reports the same address (from its site setting)
 // in every result; once one arrived, that one is opened.
@@ -31,7 +32,10 @@ function setChecking(checking) {
   const btn = byId('check-update-btn');
   if (btn) btn.disabled = checking;
   const label = byId('check-update-label');
-  if (label) label.textContent = checking ? LABEL_CHECKING : LABEL_IDLE;
+  if (label) {
+    const [fa, en] = (checking ? LABEL_CHECKING : LABEL_IDLE).split(' — ');
+    label.innerHTML = bilingual(fa, en);
+  }
 }
 
 function text(v) {
@@ -71,7 +75,7 @@ export function handleUpdateResult(info, opts) {
   if (!info) {
     if (manual) {
       showToast('بررسی بروزرسانی ناموفق بود', 'error', 'Could not check for updates. Please try again later.');
-      setStatus('بررسی ناموفق بود. بعدً دوباره امتحان کن.');
+      setStatus('بررسی ناموفق بود. بعداً دوباره امتحان کن.');
     }
     return;
   }
@@ -80,24 +84,24 @@ export function handleUpdateResult(info, opts) {
   if (info.updateNeeded === true) {
     setUpdateButtonVisible(true, info);
     if (manual) {
-      showToast('بروزرسانی موجود است', 'info', `نسخهی ${latest} منتشر شده است. در حال باز کردن صفحهی دانلود…`);
+      showToast('بروزرسانی موجود است', 'info', `نسخه‌ی ${faDigits(latest)} منتشر شده است. در حال باز کردن صفحه‌ی دانلود…`);
       openUpdatePage();
-      setStatus(`نسخهی ${latest} موجود است. صفحهی دانلود باز شد.`);
+      setStatus(`نسخه‌ی ${faDigits(latest)} موجود است. صفحه‌ی دانلود باز شد.`);
     } else {
-      setStatus(`نسخهی ${latest} موجود است. روی «Update Needed» کلیک کن.`);
+      setStatus(`نسخه‌ی ${faDigits(latest)} موجود است. روی «${ltrText('Update Needed')}» کلیک کن.`);
     }
     return;
   }
   if (info.error !== undefined && info.error !== null) {
     if (manual) {
       showToast('بررسی بروزرسانی ناموفق بود', 'error', 'Could not check for updates. Check your internet connection.');
-      setStatus(`خطا: ${text(info.error)}`);
+      setStatus(`خطا: ${ltrText(text(info.error))}`);
     }
     return;
   }
   if (manual) {
-    showToast('نرمافزار بهروز است', 'success', 'شما آخرین نسخه را دارید.');
-    setStatus(`نرمافزار بهروز است (نسخهی ${text(info.currentVersion)}).`);
+    showToast('نرم‌افزار به‌روز است', 'success', 'شما آخرین نسخه را دارید.');
+    setStatus(`نرم‌افزار به‌روز است (نسخه‌ی ${faDigits(text(info.currentVersion))}).`);
   }
 }
 
@@ -115,7 +119,7 @@ export function checkForUpdate(opts) {
   if (!check) {
     if (manual) {
       setChecking(false);
-      setStatus('بروزرسانی فقط در نسخهی دسکتاپ فعال است. (Update check is desktop-only.)');
+      setStatus('بروزرسانی فقط در نسخه‌ی دسکتاپ فعال است. (Update check is desktop-only.)');
     }
     return;
   }

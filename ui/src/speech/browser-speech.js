@@ -20,11 +20,11 @@ export const STARTUP_ATTEMPTS = 4;
 export const VOICE_PROBE_MS = [500, 1500, 3000];
 export const INSTALL_TOAST_BLOCK_MS = 4000;
 
-const MSG_UNSUPPORTED = 'پخش صدا پشتیبانی نمیشود.';
+const MSG_UNSUPPORTED = 'پخش صدا پشتیبانی نمی‌شود.';
 const MSG_FAILED = 'پخش صدا ممکن نشد.';
 const INSTALL_HINT = 'لطفاً یک صدای ژاپنی نصب کنید: Settings → Time & Language → Speech → Add voices → Japanese';
 const STARTUP_TITLE = 'صدای ژاپنی یافت نشد';
-const STARTUP_HINT = 'برای پخش تلفظها یک صدای ژاپنی نصب کنید — Settings → Download Japanese Voice — یا: Windows Settings → Time & Language → Speech → Add voices → Japanese';
+const STARTUP_HINT = 'برای پخش تلفظ‌ها یک صدای ژاپنی نصب کنید — Settings → Download Japanese Voice — یا: Windows Settings → Time & Language → Speech → Add voices → Japanese';
 // On Linux the web view's own voices have no Japanese and there is nothing
 // to install: what helps is the high-quality (online) voice.
 const LINUX_STARTUP_HINT = bilingualText(

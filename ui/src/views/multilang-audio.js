@@ -34,7 +34,7 @@ const NO_DATA = 'داده‌ای موجود نیست.';
 const NO_MATCH = 'نتیجه‌ای پیدا نشد. عبارت دیگری را امتحان کن.';
 const NOTHING_TO_PLAY = 'چیزی برای پخش نیست.';
 const INTRO_FA = 'روی دکمه‌ی پخش کنار هر کلمه بزن تا تلفظ آن را بشنوی. سرعت پخش را می‌توانی تنظیم کنی. ' +
-  'دکمه‌ی «پخش همه» همه‌ی کلمات فیلترشده را پشت سر هم می‌خواند.';
+  'دکمه‌ی «پخش همه» همه‌ی کلمات فیلتر‌شده را پشت سر هم می‌خواند.';
 const INTRO_EN = 'Tap the play button next to each word to hear its pronunciation. Adjust the playback speed, ' +
   'or press “Play all” to hear every filtered word back-to-back.';
 
@@ -185,7 +185,7 @@ function examplesHtml(flat) {
       `${playButtonHtml(w.example)}</div></div>`;
   }
   const note = flat.length > EXAMPLE_LIMIT
-    ? `<p class="vl-audio-note">نمایش ${faDigits(EXAMPLE_LIMIT)} جمله از ${faDigits(flat.length)} کلمه‌ی فیلترشده.</p>`
+    ? `<p class="vl-audio-note">نمایش ${faDigits(EXAMPLE_LIMIT)} جمله از ${faDigits(flat.length)} کلمه‌ی فیلتر‌شده.</p>`
     : '';
   return '<div class="vl-audio-examples">' +
     `<h3 class="section-title"><span class="ico">${svgIcon('play', 16)}</span> ${bilingual('تلفظ جملات مثال', 'Example Sentence Pronunciation', ' · ')}</h3>` +

@@ -98,7 +98,7 @@ export function renderMultilangPracticeDetail() {
           '<canvas id="dc-guide" width="380" height="380"></canvas>' +
           '<canvas id="dc-draw" width="380" height="380"></canvas>' +
           '<div class="off-path-badge">خط خارج از مسیر است — دوباره امتحان کن</div>' +
-          '<div class="stroke-counter"><span class="cur">0</span> خط</div>' +
+          '<div class="stroke-counter"><span class="cur">۰</span> خط</div>' +
         '</div>' +
         '<div class="vl-dc-controls">' +
           `<button type="button" id="dc-toggle-guide" class="ghost sm">${svgIcon('eye', 16)} راهنما</button>` +

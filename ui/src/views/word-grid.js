@@ -79,13 +79,14 @@ export function buildCategorySelect(host, cfg) {
 // ---- word grid ----
 
 // Display form of a word or sentence: the space French puts before ? ! : ;
-// and inside « » becomes a narrow no-break space, so a line never breaks
-// there and leaves the mark alone on the next line. Keys and speech keep
-// the stored text.
+// and inside « » becomes a no-break space, so a line never breaks there
+// and leaves the mark alone on the next line. (The plain no-break space
+// rather than the narrow one: none of the page's fonts draws U+202F.) Keys
+// and speech keep the stored text.
 export function displayText(text) {
   return String(text == null ? '' : text)
-    .replace(/ (?=[?!:;»])/g, '\u202f')
-    .replace(/« /g, '«\u202f');
+    .replace(/ (?=[?!:;»])/g, '\u00a0')
+    .replace(/« /g, '«\u00a0');
 }
 
 // The first word of `cat` whose key equals `key`, or null.

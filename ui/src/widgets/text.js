@@ -56,7 +56,7 @@ export function ltrText(text) {
 // Markup: a Persian data line (a meaning, a hint) with each Latin run in it
 // escaped and isolated, e.g. "تمرین خواندن (ka + a)": the run keeps its own
 // order and the parentheses around it stay with the Persian line.
-const LATIN_RUN = /[A-Za-z0-9\u00C0-\u024F](?:[A-Za-z0-9\u00C0-\u024F'’ .,+-]*[A-Za-z0-9\u00C0-\u024F])?/g;
+const LATIN_RUN = /[\p{Script=Latin}0-9](?:[\p{Script=Latin}0-9'’ .,+-]*[\p{Script=Latin}0-9])?/gu;
 export function faMixed(text) {
   if (!text) return '';
   const s = String(text);

@@ -5,7 +5,9 @@ export const TOAST_SHOW_MS = 2600;
 export const TOAST_FADE_MS = 320;
 
 // Shows a transient message at the bottom of the window. `type` is
-// "success", "error", "info" or absent; `desc` an optional second line.
+// "success", "error", "info" or absent; `desc` an optional second line,
+// which takes its direction from its own first letter (an English detail
+// reads left to right, its full stop at its end).
 export function showToast(msg, type, desc) {
   const box = document.getElementById('toast-container');
   if (!box) return;

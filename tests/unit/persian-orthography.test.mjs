@@ -1,0 +1,31 @@
+// Persian orthography of the page and the course content: the non-joiner
+// after می/نمی, before ها/تر/ترین and the ezafe ی, one ezafe form.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { fixWord, fixText, findChanges } from '../../tools/persian-orthography.mjs';
+
+const Z = '\u200c';
+
+test('the fixer puts back the missing non-joiners and leaves whole words alone', () => {
+  const known = new Set(['رنگ', 'روز', 'روزه', 'بزرگ', 'درباره', 'ستاره', 'تن', 'دخ', 'بد', 'راه', 'میز', 'خانه']);
+  const cases = [
+    ['میکند', `می${Z}کند`], ['نمیشود', `نمی${Z}شود`], [`می${Z}کند`, `می${Z}کند`],
+    ['رنگها', `رنگ${Z}ها`], ['روزهای', `روز${Z}های`], ['بزرگتر', `بزرگ${Z}تر`], ['بزرگترین', `بزرگ${Z}ترین`],
+    ['دربارهی', `درباره${Z}ی`], ['ستارهای', `ستاره${Z}ای`], ['دربارهٔ', `درباره${Z}ی`], ['خانۀ', `خانه${Z}ی`],
+    ['یکییکی', `یکی${Z}یکی`],
+    // Not the prefix, not a suffix, or a final ه that is spoken.
+    ['میز', 'میز'], ['میزت', 'میزت'], ['میوه', 'میوه'], ['میان', 'میان'], ['میلیون', 'میلیون'], ['میهمان', 'میهمان'],
+    ['تنها', 'تنها'], ['دختر', 'دختر'], ['بهتر', 'بهتر'], ['بیشتر', 'بیشتر'], ['راهی', 'راهی'], ['ماهی', 'ماهی'],
+    ['باتری', 'باتری'], ['بدهی', 'بدهی'], ['کتابخوان', 'کتابخوان'],
+  ];
+  for (const [from, to] of cases) assert.equal(fixWord(from, known), to, from);
+  assert.equal(fixText('<b>رنگها</b> و «میکند» (English میز)', known), `<b>رنگ${Z}ها</b> و «می${Z}کند» (English میز)`);
+});
+
+test('no text of the page, the content or the tests has a missing non-joiner or the ـهٔ ezafe', () => {
+  const { changes, files, texts } = findChanges();
+  assert.ok(files.some((f) => f.endsWith('ui/content/en.json')) && files.some((f) => f.endsWith('ui/index.html')));
+  assert.deepEqual(changes.map((c) => `${c.file}: ${c.from} -> ${c.to.replace(/\u200c/g, '‹zwnj›')}`), []);
+  const ezafe = files.filter((f, i) => /\u0647\u0654|\u06c0/u.test(texts[i]));
+  assert.deepEqual(ezafe, []);
+});
