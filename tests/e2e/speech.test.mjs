@@ -283,9 +283,9 @@ test('an engine error reaches the caller once; the start-up check finds no Japan
 
 test('on Linux the voice hints point to the high-quality voice, and the start-up check is quiet when it is chosen', async () => {
   const TITLE = 'صدای ژاپنی یافت نشد';
-  const online = 'صدای «با کیفیت» (آنلاین) در دسترس نبود و صداهای این سیستم ژاپنی ندارند؛ اتصال اینترنت را بررسی کنید — \u2066the high-quality voice needs the internet\u2069';
-  const useOnline = 'صداهای این سیستم ژاپنی ندارند؛ صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کنید — \u2066turn on the high-quality (online) voice\u2069';
-  const startup = 'صداهای این سیستم ژاپنی ندارند. برای شنیدن تلفظ‌ها صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کنید — \u2066turn on the high-quality (online) voice\u2069';
+  const online = 'صدای «با کیفیت» (آنلاین) در دسترس نبود و صدا‌های این سیستم ژاپنی ندارند؛ اتصال اینترنت را بررسی کنید — \u2066the high-quality voice needs the internet\u2069';
+  const useOnline = 'صدا‌های این سیستم ژاپنی ندارند؛ صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کنید — \u2066turn on the high-quality (online) voice\u2069';
+  const startup = 'صدا‌های این سیستم ژاپنی ندارند. برای شنیدن تلفظ‌ها صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کنید — \u2066turn on the high-quality (online) voice\u2069';
   // mode, when start-up has applied the host's data (ms after script load),
   // the start-up toast expected, and the hint of a failed Japanese utterance.
   for (const [mode, appliedAt, startupToast, installHintText] of [

@@ -28,13 +28,13 @@ const STARTUP_HINT = 'برای پخش تلفظ‌ها یک صدای ژاپنی �
 // On Linux the web view's own voices have no Japanese and there is nothing
 // to install: what helps is the high-quality (online) voice.
 const LINUX_STARTUP_HINT = bilingualText(
-  'صداهای این سیستم ژاپنی ندارند. برای شنیدن تلفظ‌ها صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کنید',
+  'صدا‌های این سیستم ژاپنی ندارند. برای شنیدن تلفظ‌ها صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کنید',
   'turn on the high-quality (online) voice');
 const LINUX_INSTALL_HINT = bilingualText(
-  'صداهای این سیستم ژاپنی ندارند؛ صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کنید',
+  'صدا‌های این سیستم ژاپنی ندارند؛ صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کنید',
   'turn on the high-quality (online) voice');
 const LINUX_OFFLINE_HINT = bilingualText(
-  'صدای «با کیفیت» (آنلاین) در دسترس نبود و صداهای این سیستم ژاپنی ندارند؛ اتصال اینترنت را بررسی کنید',
+  'صدای «با کیفیت» (آنلاین) در دسترس نبود و صدا‌های این سیستم ژاپنی ندارند؛ اتصال اینترنت را بررسی کنید',
   'the high-quality voice needs the internet');
 
 // The hints for the system the page runs on (the host says which; a plain
