@@ -50,7 +50,8 @@ export const PARTS = [
       'From the @fontsource package; subset to the characters the page shows.'],
   },
   {
-    name: 'Noto Sans Symbols 2 (font)', pkg: '@fontsource/noto-sans-symbols-2', licence: 'OFL-1.1',
+    name: 'Noto Sans Symbols 2 (font)', files: 'node_modules/@fontsource/noto-sans-symbols-2/*', copyright: 'Google Inc.',
+     pkg: '@fontsource/noto-sans-symbols-2', licence: 'OFL-1.1',
     detail: ['Copyright Google Inc. From the @fontsource package; subset to the',
       'symbols the page shows that the other fonts lack.'],
   },
