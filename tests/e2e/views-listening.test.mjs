@@ -273,6 +273,13 @@ test('vocabulary view: counts, the example note, search by word, case and Persia
     assert.deepEqual(expected, ['hello', 'hi', 'hey', 'health'], 'سلامت contains سلام');
     assert.deepEqual(await sectionTitles(page), ['Greetings', 'Health']);
 
+    // Typed without the zero-width non-joiner the meaning is written with,
+    // a Persian word is found all the same.
+    const joined = EN.categories.flatMap((c) => c.words).find((w) => /\S\u200c\S/.test(w.meaning_fa));
+    await page.fill('#vl-audio-search', joined.meaning_fa.replace(/\u200c/g, ''));
+    await page.clock.runFor(200);
+    assert.ok((await column(page, '.vl-audio-cat td:first-child')).includes(joined.word), joined.meaning_fa);
+
     await page.fill('#vl-audio-search', 'qqqq');
     await page.clock.runFor(200);
     assert.equal(await page.textContent('.vl-audio-sections'), 'نتیجه‌ای پیدا نشد. عبارت دیگری را امتحان کن.');

@@ -12,7 +12,7 @@ import { buildCustomSelect } from '../widgets/select.js';
 import { showToast } from '../widgets/toast.js';
 import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
-import { faDigits, bilingualText } from '../widgets/text.js';
+import { faDigits, bilingualText, searchFold } from '../widgets/text.js';
 import { startSequence } from './sequencer.js';
 import { installPlayIcon, playButtonHtml } from './play-button.js';
 
@@ -234,12 +234,12 @@ export function bindJAAudioHandlers() {
 
 // The kana that a search text and a script filter keep, in table order.
 export function filterKana(text, scriptFilter, table = KANA) {
-  const q = String(text || '').trim().toLowerCase();
+  const q = searchFold(String(text || '').trim());
   const script = scriptFilter || 'all';
   return table.filter((k) => {
     if (script !== 'all' && k.script !== script) return false;
     if (!q) return true;
-    const hay = `${k.char} ${k.romaji} ${k.pron_en} ${k.pron_fa} ${k.desc_fa} ${k.desc_en}`.toLowerCase();
+    const hay = searchFold(`${k.char} ${k.romaji} ${k.pron_en} ${k.pron_fa} ${k.desc_fa} ${k.desc_en}`);
     return hay.includes(q);
   });
 }

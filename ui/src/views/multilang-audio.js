@@ -13,7 +13,7 @@ import { buildCustomSelect } from '../widgets/select.js';
 import { showToast } from '../widgets/toast.js';
 import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
-import { faDigits, ltr, bilingual, bilingualText } from '../widgets/text.js';
+import { faDigits, ltr, bilingual, bilingualText, searchFold } from '../widgets/text.js';
 import { startSequence } from './sequencer.js';
 import { installPlayIcon, playButtonHtml } from './play-button.js';
 import { genderTagHtml } from './word-grid.js';
@@ -47,21 +47,21 @@ export function normaliseSpeed(v) {
 }
 
 // New category records holding the words that match `query` (a plain
-// substring of the lower-cased word, reading or English meaning, or of the
-// Persian meaning as it is), and the flat list of { w, cat } in category
+// substring of the word, reading, English or Persian meaning, compared as
+// searchFold folds them), and the flat list of { w, cat } in category
 // order, then word order. The catalogue is never changed.
 export function filterMultilang(lang, catId, query) {
-  const q = String(query || '').trim().toLowerCase();
+  const q = searchFold(String(query || '').trim());
   const all = !catId || catId === 'all';
   const cats = [];
   const flat = [];
   for (const cat of (lang && lang.categories) || []) {
     if (!all && cat.id !== catId) continue;
     const words = q
-      ? cat.words.filter((w) => String(w.word).toLowerCase().includes(q) ||
-        String(w.reading).toLowerCase().includes(q) ||
-        String(w.meaning_en).toLowerCase().includes(q) ||
-        String(w.meaning_fa).includes(q))
+      ? cat.words.filter((w) => searchFold(w.word).includes(q) ||
+        searchFold(w.reading).includes(q) ||
+        searchFold(w.meaning_en).includes(q) ||
+        searchFold(w.meaning_fa).includes(q))
       : cat.words;
     if (!words.length) continue;
     const shown = { id: cat.id, title_en: cat.title_en, title_fa: cat.title_fa, icon: cat.icon, words };

@@ -74,3 +74,10 @@ export function bilingualText(fa, en, sep = ' — ') {
   if (!fa) return ltrText(en);
   return `${fa}${sep}${ltrText(en)}`;
 }
+
+// A text as searches compare it: lower case, and without zero-width
+// non-joiners, which some keyboards type and others leave out (a word with or
+// without one is the same word to a reader).
+export function searchFold(text) {
+  return String(text ?? '').replace(/\u200c/g, '').toLowerCase();
+}
