@@ -168,14 +168,14 @@ test('book button: the three reply shapes, failures and the kana-book fallback',
   const { page, close } = await open({ host: standInHost, hostArg: { init: { learning_lang: 'en' } } });
   try {
     await page.click('#settings-btn');
-    assert.equal(await text(page, '#download-pdf-hint'), 'کتاب PDF برای زبان «English / انگلیسی» دانلود می‌شود. (Downloads the vocabulary book for English / انگلیسی.)');
-    // The name and the English sentence are isolated runs inside the Persian line.
-    assert.deepEqual(await page.locator('#download-pdf-hint bdi').allTextContents(), ['English / انگلیسی', '(Downloads the vocabulary book for English / انگلیسی.)']);
-    assert.equal(await page.locator('#download-pdf-btn bdi').textContent(), 'English / انگلیسی');
+    assert.equal(await text(page, '#download-pdf-hint'), 'کتاب PDF برای زبان «English / انگلیسی» دانلود می‌شود. (Downloads the vocabulary book for English.)');
+    // "PDF", each part of the name and the English sentence are isolated runs inside the Persian line.
+    assert.deepEqual(await page.locator('#download-pdf-hint bdi').allTextContents(), ['PDF', 'English', 'انگلیسی', '(Downloads the vocabulary book for English.)']);
+    assert.deepEqual(await page.locator('#download-pdf-btn bdi').allTextContents(), ['PDF', 'English', 'انگلیسی']);
     // Each case replaces the host functions, clicks, and reads the toast it shows.
     const cases = [
       ['{"error":"cannot write /home/u/Downloads/kana-tovari-book-en.pdf: Read-only file system"}',
-        { cls: 'toast error', msg: 'دانلود ناموفق: cannot write /home/u/Downloads/kana-tovari-book-en.pdf: Read-only file system', desc: null }],
+        { cls: 'toast error', msg: 'دانلود ناموفق: \u2066cannot write /home/u/Downloads/kana-tovari-book-en.pdf: Read-only file system\u2069', desc: null }],
       ['{"path":"/home/u/Téléchargements/kana-tovari-book-en.pdf","status":"ok"}',
         { cls: 'toast success', msg: 'کتاب در مسیر زیر ذخیره شد:', desc: '/home/u/Téléchargements/kana-tovari-book-en.pdf' }],
       ['{"status":"ok"}', { cls: 'toast success', msg: 'کتاب PDF ذخیره شد.', desc: null }],
