@@ -1,63 +1,44 @@
 #include "core/store.h"
 
+#include <charconv>
+#include <cstdio>
 #include <limits>
 #include <optional>
-#include <stdexcept>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "core/fileio.h"
+#include "core/json_text.h"
 #include "core/paths.h"
 
 namespace vl {
 
 using nlohmann::json;
-using nlohmann::ordered_json;
 
 namespace {
 
 constexpr auto kReplace = json::error_handler_t::replace;
 
-// A JSON value as text for an error message (never throws on bad UTF-8).
-std::string show(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
-
-// Documents nested deeper than this are not settings or progress files. The
-// check runs before parsing, so a hostile file of millions of brackets costs
-// one linear scan instead of millions of nested values in memory.
-constexpr int kMaxDepth = 32;
-
-bool nestingWithin(const std::string& text, int limit) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
+// A JSON value as text for an error message: never throws on bad UTF-8, and
+// cut short, since the value comes from outside and may be of any size.
+std::string show(const json& j) { return cutText(j.dump(-1, ' ', false, kReplace)); }
 
 // Parses a file's text; a discarded value when it is not sensible JSON.
 json parseFile(const std::string& text) {
-  if (!nestingWithin(text, kMaxDepth)) return json(json::value_t::discarded);
+  if (!nestingWithin(text)) return json(json::value_t::discarded);
   return json::parse(text, nullptr, false);
 }
 
-// Decodes a change sent by the page into `out`; the reader's message when it
-// is not a JSON object.
+// Decodes a change sent by the page into `out`; the reason when it is not a
+// JSON object.
 std::optional<std::string> parseRequest(const std::string& text, const char* what, json& out) {
+  if (!nestingWithin(text))
+    return std::string(what) + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
   try {
     out = json::parse(text);
   } catch (const json::exception& e) {
-    return e.what();
+    return cutText(e.what(), 240);
   }
   if (!out.is_object()) return std::string(what) + ": expected a JSON object, got " + show(out);
   return std::nullopt;
@@ -66,30 +47,108 @@ std::optional<std::string> parseRequest(const std::string& text, const char* wha
 bool validAudioMode(const std::string& v) { return v == "server" || v == "web"; }
 bool validLearningLang(const std::string& v) { return v == "ja" || v == "en" || v == "fr"; }
 
-ordered_json entryJson(const ProgressEntry& e) {
-  ordered_json o;
-  o["learned"] = e.learned;
-  o["stars"] = e.stars;
-  o["last_score"] = e.lastScore;
-  o["favorite"] = e.favorite;
-  return o;
+// --- encoding ---------------------------------------------------------------
+// Written out directly rather than through a JSON document: the progress map
+// is already in key order, and building an ordered document of it costs a
+// linear search per key. The text is byte for byte what the JSON library
+// writes for the same values (2-space indent for files, compact for replies).
+
+// Whether `s` can be written between quotes as it stands: valid UTF-8 (no
+// overlong forms, surrogates or code points past U+10FFFF) with no quote,
+// backslash or control character below U+0020.
+bool plainString(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c == '"' || c == '\\') return false;
+    size_t len = utf8Length(s, i);
+    if (len == 0) return false;
+    i += len;
+  }
+  return true;
 }
 
-ordered_json entriesJson(const ProgressMap& m) {
-  ordered_json o = ordered_json::object();
-  for (const auto& [key, entry] : m) o[key] = entryJson(entry);  // map order: ascending bytes
-  return o;
+void putString(std::string& out, std::string_view s) {
+  if (plainString(s)) {
+    out += '"';
+    out += s;
+    out += '"';
+  } else {
+    out += json(std::string(s)).dump(-1, ' ', false, kReplace);  // escapes and replacement characters
+  }
 }
 
-// Lenient reading of the progress file: a field of the wrong type keeps its
-// zero value.
+void putInt(std::string& out, std::int64_t v) {
+  char buf[24];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, end);
+}
+
+const char* boolText(bool b) { return b ? "true" : "false"; }
+
+// The entries object; `pretty`: as it stands in the file, two levels in.
+void putEntries(std::string& out, const ProgressMap& m, bool pretty) {
+  if (m.empty()) {
+    out += "{}";
+    return;
+  }
+  out.reserve(out.size() + m.size() * (pretty ? 112 : 72));
+  out += '{';
+  bool first = true;
+  for (const auto& [key, e] : m) {
+    if (pretty) {
+      out += first ? "\n    " : ",\n    ";
+      putString(out, key);
+      out += ": {\n      \"learned\": ";
+      out += boolText(e.learned);
+      out += ",\n      \"stars\": ";
+      putInt(out, e.stars);
+      out += ",\n      \"last_score\": ";
+      putInt(out, e.lastScore);
+      out += ",\n      \"favorite\": ";
+      out += boolText(e.favorite);
+      out += "\n    }";
+    } else {
+      if (!first) out += ',';
+      putString(out, key);
+      out += ":{\"learned\":";
+      out += boolText(e.learned);
+      out += ",\"stars\":";
+      putInt(out, e.stars);
+      out += ",\"last_score\":";
+      putInt(out, e.lastScore);
+      out += ",\"favorite\":";
+      out += boolText(e.favorite);
+      out += '}';
+    }
+    first = false;
+  }
+  out += pretty ? "\n  }" : "}";
+}
+
+// --- decoding ---------------------------------------------------------------
+
+// A 64-bit signed integer in `j`, or nothing (a float, or an integer beyond
+// the signed range, which the reader keeps as unsigned).
+std::optional<std::int64_t> int64Of(const json& j) {
+  if (j.is_number_unsigned()) {
+    auto u = j.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return static_cast<std::int64_t>(u);
+  }
+  if (j.is_number_integer()) return j.get<std::int64_t>();
+  return std::nullopt;
+}
+
+// Lenient reading of the progress file: a field of the wrong type, or a
+// number outside the signed 64-bit range, keeps its zero value.
 ProgressEntry entryFromFile(const json& j) {
   ProgressEntry e;
   if (!j.is_object()) return e;
   if (auto it = j.find("learned"); it != j.end() && it->is_boolean()) e.learned = it->get<bool>();
-  if (auto it = j.find("stars"); it != j.end() && it->is_number_integer()) e.stars = it->get<std::int64_t>();
-  if (auto it = j.find("last_score"); it != j.end() && it->is_number_integer())
-    e.lastScore = it->get<std::int64_t>();
+  if (auto it = j.find("stars"); it != j.end())
+    if (auto v = int64Of(*it)) e.stars = *v;
+  if (auto it = j.find("last_score"); it != j.end())
+    if (auto v = int64Of(*it)) e.lastScore = *v;
   if (auto it = j.find("favorite"); it != j.end() && it->is_boolean()) e.favorite = it->get<bool>();
   return e;
 }
@@ -110,15 +169,24 @@ bool strictBool(const json& entry, const char* key, bool& out, std::string& err)
 bool strictInt(const json& entry, const char* key, std::int64_t& out, std::string& err) {
   auto it = entry.find(key);
   if (it == entry.end() || it->is_null()) return true;
-  bool fits = it->is_number_integer() &&
-              (!it->is_number_unsigned() ||
-               it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
-  if (!fits) {
+  auto v = int64Of(*it);
+  if (!v) {
     err = std::string("progress entry field \"") + key + "\": expected a 64-bit integer, got " + show(*it);
     return false;
   }
-  out = it->get<std::int64_t>();
+  out = *v;
   return true;
+}
+
+// The text of a file of the store; nothing when there is none or it is
+// refused (one line on standard error says why; the file stays as it is).
+std::optional<std::string> readStoreFile(const std::string& path, const char* what) {
+  FileRead r = readRegularFile(path);
+  if (r.kind == FileRead::Refused)
+    std::fprintf(stderr, "Velmora Language: %s file %s ignored (%s); using defaults\n", what, path.c_str(),
+                 r.reason.c_str());
+  if (r.kind != FileRead::Ok) return std::nullopt;
+  return std::move(r.text);
 }
 
 }  // namespace
@@ -132,17 +200,21 @@ std::string statusError(const std::string& message) {
 }
 
 std::string encodeConfigFile(const Config& c) {
-  ordered_json o;
-  o["theme"] = c.theme;
-  o["audio_mode"] = c.audioMode;
-  o["learning_lang"] = c.learningLang;
-  return o.dump(2, ' ', false, kReplace);
+  std::string out = "{\n  \"theme\": ";
+  putString(out, c.theme);
+  out += ",\n  \"audio_mode\": ";
+  putString(out, c.audioMode);
+  out += ",\n  \"learning_lang\": ";
+  putString(out, c.learningLang);
+  out += "\n}";
+  return out;
 }
 
 std::string encodeProgressFile(const ProgressMap& m) {
-  ordered_json o;
-  o["entries"] = entriesJson(m);
-  return o.dump(2, ' ', false, kReplace);
+  std::string out = "{\n  \"entries\": ";
+  putEntries(out, m, true);
+  out += "\n}";
+  return out;
 }
 
 Store::Store(std::string home)
@@ -153,7 +225,8 @@ Store::Store(std::string home)
 void Store::loadConfig() {
   std::lock_guard lock(configMutex_);
   config_ = Config{};
-  if (auto text = readFile(configPath_)) {
+  removeStaleTemporaries(configPath_);
+  if (auto text = readStoreFile(configPath_, "settings")) {
     json j = parseFile(*text);
     if (j.is_object()) {
       auto take = [&](const char* key, std::string& field) {
@@ -172,11 +245,16 @@ void Store::loadConfig() {
 void Store::loadProgress() {
   std::lock_guard lock(progressMutex_);
   auto map = std::make_shared<ProgressMap>();
-  if (auto text = readFile(progressPath_)) {
+  removeStaleTemporaries(progressPath_);
+  if (auto text = readStoreFile(progressPath_, "progress")) {
     json j = parseFile(*text);
+    text.reset();
     if (j.is_object()) {
       if (auto it = j.find("entries"); it != j.end() && it->is_object()) {
-        for (const auto& [key, value] : it->items()) (*map)[key] = entryFromFile(value);
+        // The reader's objects are in the same key order as the map: each
+        // insertion goes at the end.
+        for (const auto& [key, value] : it->get_ref<const json::object_t&>())
+          map->emplace_hint(map->end(), key, entryFromFile(value));
       }
     }
   }
@@ -214,17 +292,18 @@ std::shared_ptr<const ProgressMap> Store::progress() const {
 std::string Store::bridgeInit() {
   Config c = config();
   auto map = progress();
-  try {
-    ordered_json o;  // keys written in ascending order
-    o["audio_mode"] = c.audioMode;
-    o["learning_lang"] = c.learningLang;
-    o["progress"] = entriesJson(*map);
-    o["theme"] = c.theme;
-    o["version"] = kAppVersion;
-    return o.dump(-1, ' ', false, kReplace);
-  } catch (const json::exception&) {
-    return "null";
-  }
+  std::string out = "{\"audio_mode\":";  // keys in ascending order
+  putString(out, c.audioMode);
+  out += ",\"learning_lang\":";
+  putString(out, c.learningLang);
+  out += ",\"progress\":";
+  putEntries(out, *map, false);
+  out += ",\"theme\":";
+  putString(out, c.theme);
+  out += ",\"version\":";
+  putString(out, kAppVersion);
+  out += '}';
+  return out;
 }
 
 std::string Store::bridgeSaveSettings(const std::string& text) {
@@ -255,18 +334,17 @@ std::string Store::bridgeSaveProgress(const std::string& text) {
   if (auto it = j.find("entries"); it != j.end() && !it->is_null()) {
     if (!it->is_object()) return statusError("progress field \"entries\": expected an object, got " + show(*it));
     std::string err;
-    for (const auto& [key, value] : it->items()) {
+    for (const auto& [key, value] : it->get_ref<const json::object_t&>()) {
       ProgressEntry e;
-      if (value.is_null()) {
-        (*map)[key] = e;
-        continue;
+      if (!value.is_null()) {
+        if (!value.is_object())
+          return statusError("progress entry \"" + cutText(key) + "\": expected an object, got " + show(value));
+        if (!strictBool(value, "learned", e.learned, err) || !strictInt(value, "stars", e.stars, err) ||
+            !strictInt(value, "last_score", e.lastScore, err) || !strictBool(value, "favorite", e.favorite, err)) {
+          return statusError(err);
+        }
       }
-      if (!value.is_object()) return statusError("progress entry \"" + key + "\": expected an object, got " + show(value));
-      if (!strictBool(value, "learned", e.learned, err) || !strictInt(value, "stars", e.stars, err) ||
-          !strictInt(value, "last_score", e.lastScore, err) || !strictBool(value, "favorite", e.favorite, err)) {
-        return statusError(err);
-      }
-      (*map)[key] = e;
+      map->emplace_hint(map->end(), key, e);  // the reader's key order is the map's
     }
   }
   {
