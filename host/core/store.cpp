@@ -139,22 +139,9 @@ std::optional<std::int64_t> int64Of(const json& j) {
   return std::nullopt;
 }
 
-// Lenient reading of the progress file: a field of the wrong type, or a
-// number outside the signed 64-bit range, keeps its zero value.
-ProgressEntry entryFromFile(const json& j) {
-  ProgressEntry e;
-  if (!j.is_object()) return e;
-  if (auto it = j.find("learned"); it != j.end() && it->is_boolean()) e.learned = it->get<bool>();
-  if (auto it = j.find("stars"); it != j.end())
-    if (auto v = int64Of(*it)) e.stars = *v;
-  if (auto it = j.find("last_score"); it != j.end())
-    if (auto v = int64Of(*it)) e.lastScore = *v;
-  if (auto it = j.find("favorite"); it != j.end() && it->is_boolean()) e.favorite = it->get<bool>();
-  return e;
-}
-
-// Strict reading of a progress record sent by the page: a field of the wrong
-// type, or a number that is not a 64-bit integer, is an error.
+// Strict reading of a progress record sent by the page, for the reason it
+// was refused: a field of the wrong type, or a number that is not a 64-bit
+// integer, is an error.
 bool strictBool(const json& entry, const char* key, bool& out, std::string& err) {
   auto it = entry.find(key);
   if (it == entry.end() || it->is_null()) return true;
@@ -177,6 +164,142 @@ bool strictInt(const json& entry, const char* key, std::int64_t& out, std::strin
   out = *v;
   return true;
 }
+
+// Reads a progress document straight into a map, without building a JSON
+// document of it first (which costs several allocations per entry). Lenient
+// for files: a field of the wrong type reads as its zero value, anything else
+// out of shape as no progress. Strict for the page's saves: anything out of
+// shape stops the reading (the caller then explains why).
+class ProgressReader : public nlohmann::json_sax<json> {
+ public:
+  explicit ProgressReader(bool strict) : strict_(strict) {}
+
+  // The entries read; nothing when the document was not readable (or, when
+  // strict, not acceptable).
+  std::optional<ProgressMap> read(const std::string& text) {
+    if (!json::sax_parse(text, this) || !topObject_) return std::nullopt;
+    return std::move(map_);
+  }
+
+  bool null() override { return scalar(Kind::Null); }
+  bool boolean(bool v) override {
+    bool_ = v;
+    return scalar(Kind::Bool);
+  }
+  bool number_integer(number_integer_t v) override {
+    int_ = v;
+    return scalar(Kind::Int);
+  }
+  bool number_unsigned(number_unsigned_t v) override {
+    if (v > static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max())) return scalar(Kind::Other);
+    int_ = static_cast<std::int64_t>(v);
+    return scalar(Kind::Int);
+  }
+  bool number_float(number_float_t, const string_t&) override { return scalar(Kind::Other); }
+  bool string(string_t&) override { return scalar(Kind::Other); }
+  bool binary(binary_t&) override { return scalar(Kind::Other); }
+  bool start_object(std::size_t) override { return open(true); }
+  bool start_array(std::size_t) override { return open(false); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+  bool key(string_t& k) override {
+    if (skipping()) return true;
+    if (depth_ == 1) {
+      inEntries_ = k == "entries";
+      if (inEntries_) map_.clear();  // a repeated member: the last one counts
+    } else if (depth_ == 2) {
+      entryKey_ = std::move(k);
+    } else if (depth_ == 3) {
+      field_ = k == "learned" ? Field::Learned
+               : k == "stars" ? Field::Stars
+               : k == "last_score" ? Field::LastScore
+               : k == "favorite" ? Field::Favorite
+                                 : Field::None;
+    }
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  enum class Kind { Null, Bool, Int, Other, Nested };
+  enum class Field { None, Learned, Stars, LastScore, Favorite };
+
+  bool skipping() const { return skipFrom_ > 0 && depth_ >= skipFrom_; }
+
+  // A value in the place the reader is at: the top, the entries member, an
+  // entry, or a field of an entry. Returns false to stop (strict only).
+  bool place(Kind kind) {
+    if (depth_ == 1) {
+      if (!inEntries_ || kind == Kind::Null) return true;
+      map_.clear();  // entries that are not an object: no progress
+      return !strict_;
+    }
+    if (depth_ == 2) {
+      if (!inEntries_) return true;
+      if (kind == Kind::Null || !strict_) {
+        map_.insert_or_assign(map_.end(), entryKey_, ProgressEntry{});
+        return true;
+      }
+      return false;
+    }
+    if (depth_ == 3 && inEntries_) {
+      bool isBool = field_ == Field::Learned || field_ == Field::Favorite;
+      bool isInt = field_ == Field::Stars || field_ == Field::LastScore;
+      bool fits = kind == Kind::Null || (isBool && kind == Kind::Bool) || (isInt && kind == Kind::Int);
+      if (field_ != Field::None && !fits && strict_) return false;
+      switch (field_) {
+        case Field::Learned: entry_.learned = kind == Kind::Bool && bool_; break;
+        case Field::Favorite: entry_.favorite = kind == Kind::Bool && bool_; break;
+        case Field::Stars: entry_.stars = kind == Kind::Int ? int_ : 0; break;
+        case Field::LastScore: entry_.lastScore = kind == Kind::Int ? int_ : 0; break;
+        case Field::None: break;
+      }
+    }
+    return true;
+  }
+
+  bool scalar(Kind kind) {
+    if (skipping()) return true;
+    if (depth_ == 0) return true;  // a document that is not an object
+    return place(kind);
+  }
+
+  bool open(bool object) {
+    if (skipping()) return ++depth_, true;
+    if (depth_ == 0) {
+      topObject_ = object;
+      if (!object) skipFrom_ = 1;
+      return ++depth_, true;
+    }
+    if (depth_ == 2 && inEntries_ && object) {
+      entry_ = ProgressEntry{};
+      return ++depth_, true;
+    }
+    if (depth_ == 1 && inEntries_ && object) return ++depth_, true;
+    if (!place(Kind::Nested)) return false;
+    skipFrom_ = ++depth_;  // nothing inside is read
+    return true;
+  }
+
+  bool close() {
+    if (depth_ == skipFrom_) skipFrom_ = 0;
+    else if (!skipping() && depth_ == 3 && inEntries_) map_.insert_or_assign(map_.end(), entryKey_, entry_);
+    --depth_;
+    return true;
+  }
+
+  bool strict_;
+  bool topObject_ = false;
+  int depth_ = 0;
+  int skipFrom_ = 0;  // depth whose values are skipped; 0: none
+  bool inEntries_ = false;
+  std::string entryKey_;
+  Field field_ = Field::None;
+  ProgressEntry entry_;
+  bool bool_ = false;
+  std::int64_t int_ = 0;
+  ProgressMap map_;
+};
 
 // The text of a file of the store; nothing when there is none or it is
 // refused (one line on standard error says why; the file stays as it is).
@@ -247,15 +370,8 @@ void Store::loadProgress() {
   auto map = std::make_shared<ProgressMap>();
   removeStaleTemporaries(progressPath_);
   if (auto text = readStoreFile(progressPath_, "progress")) {
-    json j = parseFile(*text);
-    text.reset();
-    if (j.is_object()) {
-      if (auto it = j.find("entries"); it != j.end() && it->is_object()) {
-        // The reader's objects are in the same key order as the map: each
-        // insertion goes at the end.
-        for (const auto& [key, value] : it->get_ref<const json::object_t&>())
-          map->emplace_hint(map->end(), key, entryFromFile(value));
-      }
+    if (nestingWithin(*text)) {
+      if (auto read = ProgressReader(false).read(*text)) *map = std::move(*read);
     }
   }
   progress_ = std::move(map);
@@ -328,6 +444,17 @@ std::string Store::bridgeSaveSettings(const std::string& text) {
 }
 
 std::string Store::bridgeSaveProgress(const std::string& text) {
+  std::optional<ProgressMap> read;
+  if (nestingWithin(text)) read = ProgressReader(true).read(text);
+  if (read) {
+    {
+      std::lock_guard lock(progressMutex_);
+      progress_ = std::make_shared<const ProgressMap>(std::move(*read));
+    }
+    saveProgress();
+    return statusOk();
+  }
+  // Not acceptable: read it again as a document to say why.
   json j;
   if (auto err = parseRequest(text, "progress record", j)) return statusError(*err);
   auto map = std::make_shared<ProgressMap>();

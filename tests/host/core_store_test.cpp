@@ -169,6 +169,9 @@ TEST_F(TempHome, ProgressSavesThatEmptyOrFail) {
       {R"({"entries":{"あ":{"learned":1}}})", false},
       {R"({"entries":{"あ":{"stars":18446744073709551615}}})", false},  // beyond 64 bits signed
       {R"({"entries":{"あ":[]}})", false},
+      {R"({"entries":{"あ":5}})", false},
+      {R"({"entries":{"あ":{"stars":[3]}}})", false},
+      {R"({"entries":{"あ":{"favorite":{"x":true}}}})", false},
       {R"({"entries":[]})", false},
       {"{\"entries\":", false},
       {"", false},
@@ -210,6 +213,10 @@ TEST_F(TempHome, BadProgressFilesLoadEmptyOrLenientlyAndStayOnDisk) {
       {R"({"entries":{"あ":{"learned":"yes","stars":2.5,"last_score":40,"favorite":true}}})", 1},
       {R"({"entries":{"あ":{"stars":1}},"entries2":5})", 1},
       {std::string(R"({"entries":{"あ":)"), 0},  // truncated
+      {R"({"entries":{"あ":[1,{"stars":3}],"い":5}})", 2},  // entries of the wrong type: zero values
+      {R"({"other":{"entries":{"x":{}}},"entries":{"あ":{"stars":{"deep":[1]},"note":[{"a":1}]}}})", 1},
+      {R"([{"entries":{"あ":{}}}])", 0},
+      {R"({"entries":{"あ":{}},"entries":[]})", 0},  // a repeated member: the last one counts
   };
   for (const auto& c : cases) {
     Store store(home_);
@@ -481,7 +488,7 @@ TEST_F(TempHome, KillDuringABurstOfSavesLeavesAWholeFile) {
   // What the kills left behind are temporary files of the program's own
   // naming, which the next start-up clears once they are stale.
   const auto left = temporaries(home_);
-  for (const auto& name : left) EXPECT_EQ(name.rfind(".velmora_language_progress.json.tmp-", 0), 0u) << name;
+  for (const auto& name : left) EXPECT_EQ(name.rfind("..velmora_language_progress.json.tmp-", 0), 0u) << name;
   EXPECT_EQ(vl::removeStaleTemporaries(path, std::chrono::seconds(0)), static_cast<int>(left.size()));
   EXPECT_TRUE(temporaries(home_).empty());
 }
