@@ -23,7 +23,8 @@ const median = (a) => { const s = [...a].sort((x, y) => x - y); return s.length 
 // The built document with the views' handwriting widgets stubbed out.
 async function documentWithoutWidgets() {
   const stub = 'export function mountStrokeAnimator() {} export function setupDrawingCanvas() {} ' +
-    'export function setupWritingGuide() {} export function buildStrokeOrderList() { return document.createElement("ol"); }';
+    'export function setupWritingGuide() {} export function buildStrokeOrderList() { return document.createElement("ol"); } ' +
+    'export function getLetterStrokes() { return []; } export function mountWordStrokeAnimator() {} export function setupWordDrawingCanvas() {}';
   const js = await esbuild.build({
     entryPoints: [join(dirname(DOCUMENT), '..', '..', 'ui', 'src', 'main.js')],
     bundle: true, write: false, minify: true, format: 'iife', charset: 'utf8', loader: { '.json': 'json' }, logLevel: 'warning',

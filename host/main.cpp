@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/books.h"
 #include "core/embedded.h"
 #include "core/fileio.h"
 #include "core/paths.h"
@@ -13,10 +14,73 @@
 #include "core/update.h"
 #include "core/worker_pool.h"
 #include "platform/app_window.h"
+#include "platform/downloads.h"
 #include "platform/window_ops.h"
 
-int main() {
+#ifndef VL_SITE_URL
+#define VL_SITE_URL "https://velmora.app"
+#endif
+
+namespace {
+
+void printHelp() {
+  std::printf(
+      "Usage: velmora-language [--help | --version]\n"
+      "\n"
+      "Velmora Language teaches Persian speakers the Japanese kana (hiragana and\n"
+      "katakana) and vocabulary in Japanese, English and French. Started without\n"
+      "arguments it opens the app window.\n"
+      "\n"
+      "Options:\n"
+      "  --help       show this text and exit\n"
+      "  --version    show the version and exit\n"
+      "\n"
+      "Environment:\n"
+      "  VELMORA_SITE_URL      the maker's site, where the update check reads the\n"
+      "                        catalogue (<site>/api/content) and whose store page\n"
+      "                        the update button opens; built in: %s\n"
+      "  VELMORA_TTS_URL       the high-quality speech server (scheme, host and\n"
+      "                        port); default: %s\n"
+      "  VELMORA_TRACE_BRIDGE  when set, the name of every call from the page to the\n"
+      "                        program is written to standard error\n"
+      "  VELMORA_PAGE_CONSOLE  when set, the page's console messages are copied to\n"
+      "                        standard output\n"
+      "  HOME                  where the settings and progress are kept\n"
+      "                        (.velmora_language_config.json,\n"
+      "                        .velmora_language_progress.json)\n"
+      "  XDG_DATA_HOME         the web view's data is kept in its VelmoraLanguage\n"
+      "                        folder (default ~/.local/share)\n"
+      "\n"
+      "The built-in site is chosen when the program is built, with the CMake\n"
+      "setting VL_SITE_URL.\n",
+      VL_SITE_URL, vl::kDefaultSpeechEndpoint);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   using namespace vl;
+
+  // Only --help and --version; they print and end before any window or file
+  // is touched.
+  if (argc > 1) {
+    const std::string_view arg = argv[1];
+    if (argc == 2 && arg == "--help") {
+      printHelp();
+      return 0;
+    }
+    if (argc == 2 && arg == "--version") {
+      std::printf("Velmora Language %s\n", kAppVersion);
+      return 0;
+    }
+    // With --help or --version first, the extra argument is the one refused.
+    const char* refused = (arg == "--help" || arg == "--version") ? argv[2] : argv[1];
+    std::fprintf(stderr,
+                 "velmora-language: unknown argument '%s'\n"
+                 "Try 'velmora-language --help' for the accepted options.\n",
+                 refused);
+    return 2;
+  }
 
   Store store(homeDir());
   store.loadConfig();
@@ -37,10 +101,7 @@ int main() {
       error);
   if (!window) {
     std::fprintf(stderr, "Velmora Language: %s\n", error.c_str());
-    showFatalError("Velmora Language", std::string("Failed to create the app window.\n\n") +
-                                           "The Microsoft WebView2 Runtime is required.\n" +
-                                           "It is preinstalled on Windows 10/11, but if it is missing, install it from:\n" +
-                                           engineDownloadUrl());
+    showFatalError("Velmora Language", startupFailureText());
     return 1;
   }
 
@@ -53,7 +114,12 @@ int main() {
   window->bindTyped("vlSaveSettings", [&](std::string text) { return store.bridgeSaveSettings(text); });
   window->bindTyped("vlSaveProgress", [&](std::string text) { return store.bridgeSaveProgress(text); });
   window->bindTyped("vlResetProgress", [&] { return store.bridgeResetProgress(); });
+  // The system the program runs on, for the page's platform-specific hints.
+  window->bindTyped("vlPlatform", [] { return std::string(platformName()); });
   bindWindowOperations(*window);  // vlWinDrag ... vlOpenURL
+  const BookLookup books = [](const std::string& name) { return embeddedFile(name); };
+  window->bindTyped("vlDownloadPDF", [books] { return downloadPDF(books, downloadFolders); });
+  window->bindTyped("vlDownloadPDFFor", [books](std::string lang) { return downloadPDFFor(lang, books, downloadFolders); });
 
   SpeechService speech(window->channel(), {.endpoint = speechEndpointFromEnv()});
   window->bindTyped("vlFetchTTS", [&](std::string text, std::string lang) {

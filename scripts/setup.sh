@@ -3,20 +3,31 @@
 # packages. Safe to run again: it only installs what is missing.
 #   scripts/setup.sh            build and run
 #   scripts/setup.sh --tests    also what the tests need (Xvfb, Chromium, ...)
+#   scripts/setup.sh --package  also what building the Debian package needs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake pkg-config
   libwebkit2gtk-4.1-dev libgtk-3-dev nlohmann-json3-dev libcurl4-openssl-dev
+  # the book generator (tools/bookgen): text layout and the PDF surface
+  libpango1.0-dev libcairo2-dev libfontconfig-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   nodejs npm
 )
 if [[ "${1:-}" == "--tests" ]]; then
   # gstreamer1.0-plugins-bad: a fake audio sink for playback on machines without a sound card;
   # sqlite3: reads the web view's local-storage database in the app tests;
-  # x11-apps: xwd, to read the pixels of the app's window.
-  packages+=(googletest libgtest-dev xvfb xauth xdotool openbox chromium dbus-x11 gstreamer1.0-plugins-bad sqlite3 x11-apps)
+  # x11-apps: xwd, to read the pixels of the app's window;
+  # poppler-utils: reads the generated books back (pdfinfo, pdffonts, pdftotext).
+  # desktop-file-utils, appstream, file: check the installed desktop entry,
+  # metainfo and icons; dpkg-dev, lintian: build and check the Debian package.
+  packages+=(googletest libgtest-dev xvfb xauth xdotool openbox chromium dbus-x11 gstreamer1.0-plugins-bad sqlite3 x11-apps
+    poppler-utils desktop-file-utils appstream file dpkg-dev lintian)
+fi
+if [[ "${1:-}" == "--package" ]]; then
+  # dpkg-dev: dpkg-shlibdeps computes the package's dependencies from the binary.
+  packages+=(dpkg-dev file)
 fi
 
 missing=()

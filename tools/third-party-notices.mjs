@@ -2,8 +2,9 @@
 // into the app (the page's fonts and kana stroke data, the JSON library
 // compiled into the host) with its licence, and the full licence texts.
 // The page shows the file in its settings dialog; the Debian copyright file
-// is built from the same list.
+// is built from the same list (the package build runs the second form).
 //   node tools/third-party-notices.mjs
+//   node tools/third-party-notices.mjs --debian-copyright <out> <contact> <site>
 import { readFileSync, writeFileSync, existsSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { dirname, join } from 'node:path';
@@ -20,6 +21,7 @@ const COMMON_LICENSES = '/usr/share/common-licenses';
 export const PARTS = [
   {
     name: 'Kana stroke data', pkg: 'kana-svg-data', licence: 'LGPL-3.0-or-later',
+    files: 'ui/src/handwriting/kana-strokes.json', copyright: 'Yusuke Higuchi; the AnimCJK project authors',
     detail: [
       'kana-svg-data, by Yusuke Higuchi (repository hy2k/kana-svg-data).',
       'The stroke outlines and centre lines of the 92 kana are converted from it',
@@ -30,22 +32,26 @@ export const PARTS = [
     ],
   },
   {
-    name: 'Noto Sans JP (font)', pkg: '@fontsource/noto-sans-jp', licence: 'OFL-1.1',
+    name: 'Noto Sans JP (font)', files: 'node_modules/@fontsource/noto-sans-jp/*', copyright: 'Google Inc.',
+     pkg: '@fontsource/noto-sans-jp', licence: 'OFL-1.1',
     detail: ['Copyright Google Inc. From the @fontsource package; subset to the',
       'characters the page shows.'],
   },
   {
-    name: 'Noto Serif JP (font)', pkg: '@fontsource/noto-serif-jp', licence: 'OFL-1.1',
+    name: 'Noto Serif JP (font)', files: 'node_modules/@fontsource/noto-serif-jp/*', copyright: 'Google Inc.',
+     pkg: '@fontsource/noto-serif-jp', licence: 'OFL-1.1',
     detail: ['Copyright Google Inc. From the @fontsource package; subset to the',
       'characters the page shows.'],
   },
   {
-    name: 'Vazirmatn (font)', pkg: '@fontsource/vazirmatn', licence: 'OFL-1.1',
+    name: 'Vazirmatn (font)', files: 'node_modules/@fontsource/vazirmatn/*', copyright: '2015 The Vazirmatn Project Authors',
+     pkg: '@fontsource/vazirmatn', licence: 'OFL-1.1',
     detail: ['Copyright 2015 The Vazirmatn Project Authors (rastikerdar/vazirmatn).',
       'From the @fontsource package; subset to the characters the page shows.'],
   },
   {
-    name: 'JSON for Modern C++ (compiled into the host)', deb: 'nlohmann-json3-dev', licence: 'MIT',
+    name: 'JSON for Modern C++ (compiled into the host)', files: '/usr/include/nlohmann/*', copyright: '2013-2022 Niels Lohmann; 2009 Florian Loitsch; 2008-2009 Bjoern Hoehrmann',
+     deb: 'nlohmann-json3-dev', licence: 'MIT',
     detail: ['Copyright 2013-2022 Niels Lohmann; parts copyright 2009 Florian Loitsch and',
       '2008-2009 Bjoern Hoehrmann. Header-only library, from the Debian package',
       'nlohmann-json3-dev.'],
@@ -114,7 +120,51 @@ export function buildNotices() {
   return `${out.join('\n').trimEnd()}\n`;
 }
 
+// The Debian copyright file (machine-readable format) of the installed app:
+// the app itself, then every bundled part with its licence.
+//   contact: the maintainer's name and address; site: the maker's site;
+//   licence: the app's own licence name.
+export function buildDebianCopyright({ contact, site, licence = 'proprietary' }) {
+  const ofl = text(join(root, 'node_modules', '@fontsource', 'vazirmatn', 'LICENSE')).split('\n').slice(1).join('\n').trim();
+  const indent = (body) => body.split('\n').map((l) => (l.trim() ? ` ${l}` : ' .')).join('\n');
+  const out = [
+    'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/',
+    'Upstream-Name: Velmora Language',
+    `Upstream-Contact: ${contact}`,
+    `Source: ${site}`,
+    '',
+    'Files: *',
+    'Copyright: Velmora',
+    `License: ${licence}`,
+    ' All rights reserved. The third-party parts below keep their own licences.',
+  ];
+  const spdx = { 'LGPL-3.0-or-later': 'LGPL-3+', 'OFL-1.1': 'OFL-1.1', MIT: 'Expat' };
+  for (const p of PARTS) {
+    const v = partVersion(p);
+    out.push('', `Files: ${p.files}`, `Copyright: ${p.copyright}`, `License: ${spdx[p.licence] || p.licence}`,
+      `Comment: ${p.name}, ${p.pkg || p.deb}${v ? ` ${v}` : ''}.`,
+      ...p.detail.map((l) => ` ${l}`));
+  }
+  out.push('', 'License: LGPL-3+',
+    indent(['This library is free software; you can redistribute it and/or modify it under',
+      'the terms of the GNU Lesser General Public License as published by the Free',
+      'Software Foundation; either version 3 of the License, or (at your option) any',
+      'later version.', '',
+      'On Debian systems, the complete text of the GNU Lesser General Public License',
+      'version 3 can be found in "/usr/share/common-licenses/LGPL-3".'].join('\n')));
+  out.push('', 'License: OFL-1.1', indent(ofl));
+  out.push('', 'License: Expat', indent(MIT));
+  return `${out.join('\n')}\n`;
+}
+
 if (process.argv[1] && fileURLToPath(import.meta.url) === process.argv[1]) {
+  const at = process.argv.indexOf('--debian-copyright');
+  if (at > 0) {
+    // --debian-copyright <out> <contact> <site>
+    const [out, contact, site] = process.argv.slice(at + 1);
+    writeFileSync(out, buildDebianCopyright({ contact, site }));
+    process.exit(0);
+  }
   const notices = buildNotices();
   writeFileSync(NOTICES_FILE, notices);
   console.log(`wrote ${NOTICES_FILE} (${(Buffer.byteLength(notices) / 1024).toFixed(1)} KiB)`);

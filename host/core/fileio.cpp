@@ -30,7 +30,7 @@ std::string nameOf(const std::string& path) { return fs::path(path).filename().s
 
 std::string tempPrefix(const std::string& name) { return "." + name + kTempMarker; }
 
-bool writeAll(int fd, const std::string& content) {
+bool writeAll(int fd, std::string_view content) {
   const char* p = content.data();
   size_t left = content.size();
   while (left > 0) {
@@ -129,23 +129,34 @@ std::string resolveLinks(const std::string& path) {
   return path;
 }
 
-bool writeFileAtomic(const std::string& path, const std::string& content, unsigned mode) {
+bool writeFileAtomic(const std::string& path, std::string_view content, unsigned mode, std::string* error) {
+  auto fail = [&](const std::string& what, int err) {
+    if (error) *error = what + " " + path + ": " + std::strerror(err);
+    return false;
+  };
   const std::string target = resolveLinks(path);
   struct stat st {};
   if (::lstat(target.c_str(), &st) == 0) {
     // A FIFO or a device at the end of the link is not replaced by a file,
     // nor is a loop of links.
-    if (!S_ISREG(st.st_mode)) return false;
+    if (!S_ISREG(st.st_mode)) {
+      if (error) *error = "cannot write " + path + ": not a regular file";
+      return false;
+    }
     mode = st.st_mode & 0777;
   } else if (errno != ENOENT) {
-    return false;
+    return fail("cannot write", errno);
   }
   const std::string dir = folderOf(target);
   std::string tmpl = (fs::path(dir) / (tempPrefix(nameOf(target)) + "XXXXXX")).string();
   int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return fail("cannot create", errno);
   bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
+  int err = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
   if (ok && ::rename(tmpl.c_str(), target.c_str()) == 0) {
     // Make the rename itself durable.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -155,8 +166,9 @@ bool writeFileAtomic(const std::string& path, const std::string& content, unsign
     }
     return true;
   }
+  if (ok) err = errno;
   ::unlink(tmpl.c_str());
-  return false;
+  return fail("cannot write", err);
 }
 
 int removeStaleTemporaries(const std::string& path, std::chrono::seconds olderThan) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vl {
 
@@ -36,8 +37,10 @@ std::string resolveLinks(const std::string& path);
 // and its target gets the new content, and a crash or a full disk never leaves
 // a half-written file behind. An existing file keeps its permission bits; a
 // new one gets `mode`. Returns false (and leaves the previous file untouched)
-// on any failure, and when the path names something other than a regular file.
-bool writeFileAtomic(const std::string& path, const std::string& content, unsigned mode = 0644);
+// on any failure, and when the path names something other than a regular
+// file; `error`, when given, then receives the reason.
+bool writeFileAtomic(const std::string& path, std::string_view content, unsigned mode = 0644,
+                     std::string* error = nullptr);
 
 // Removes temporary files that writeFileAtomic left for `path` when the
 // program died mid-write: only names of its own pattern, only regular files

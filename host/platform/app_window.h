@@ -85,4 +85,15 @@ void showFatalError(const std::string& title, const std::string& text);
 // The web address of the web view engine this platform needs.
 const char* engineDownloadUrl();
 
+// The start-up failure message for this platform: what it needs to show the
+// app window and how to install it.
+std::string startupFailureText();
+
+// The name of this platform as the page knows it ("linux", "windows", ...).
+const char* platformName();
+
+// The application id: the program name, the window class and the base name
+// of the installed desktop entry and metainfo.
+inline constexpr const char* kAppId = "app.velmora.Language";
+
 }  // namespace vl

@@ -47,12 +47,13 @@ test('a click in the page saves through the bridge into the settings file', { sk
   assert.equal(await app.exited, 0);
 });
 
-test('without a display the app reports the failure in five lines and exits 1', { skip: existsSync(APP) ? false : 'app not built', timeout: 30000 }, () => {
+test('without a display the app reports what Linux needs and exits 1', { skip: existsSync(APP) ? false : 'app not built', timeout: 30000 }, () => {
   const home = tempHome();
   const env = { ...process.env, HOME: home, DISPLAY: '', WAYLAND_DISPLAY: '' };
   const r = spawnSync(APP, [], { env, encoding: 'utf8', timeout: 20000 });
   assert.equal(r.status, 1);
-  assert.match(r.stderr, /Failed to create the app window\.\n\nThe Microsoft WebView2 Runtime is required\.\nIt is preinstalled on Windows 10\/11, but if it is missing, install it from:\nhttps:\/\/\S+\n/);
+  assert.match(r.stderr, /Failed to create the app window\.\n\nWebKitGTK 4\.1 and a graphical desktop session are required\.\nOn Debian and Ubuntu, WebKitGTK 4\.1 is the package libwebkit2gtk-4\.1-0; install it with:\n  sudo apt install libwebkit2gtk-4\.1-0\nPackage page: https:\/\/packages\.debian\.org\/\S+\n/);
+  assert.doesNotMatch(r.stderr, /WebView2|Windows/);
 });
 
 test('the page\'s local storage lives in the data folder and survives a restart', { skip: skipWithoutDisplay || (existsSync(TEST_HOST) ? false : 'test host not built'), timeout: 90000 }, async () => {

@@ -30,28 +30,30 @@ const until = async (what, fn, ms = 20000) => {
   }
 };
 
-// The box, in the canvas's logical units, of the faint guide glyph that an
-// image of the window shows on the practice canvas (`canvas`: its rectangle in
-// the window): pixels clearly darker than the paper, away from the frame.
-function guideBox(img, canvas) {
-  const at = (x, y) => { const i = (y * img.width + x) * 4; return (img.data[i] + img.data[i + 1] + img.data[i + 2]) / 3; };
-  const unit = canvas.width / 400;
-  const paper = at(Math.round(canvas.x + 30 * unit), Math.round(canvas.y + 370 * unit));
-  let box = null;
-  for (let y = Math.ceil(canvas.y + 12 * unit); y < canvas.y + 388 * unit; y++) {
-    for (let x = Math.ceil(canvas.x + 12 * unit); x < canvas.x + 388 * unit; x++) {
-      if (paper < 220 || at(x, y) > paper - 30) continue;
-      const u = (x - canvas.x) / unit, v = (y - canvas.y) / unit;
-      if (!box) box = { x0: u, y0: v, x1: u, y1: v };
-      box.x0 = Math.min(box.x0, u); box.y0 = Math.min(box.y0, v);
-      box.x1 = Math.max(box.x1, u); box.y1 = Math.max(box.y1, v);
-    }
-  }
-  return box && box.x1 - box.x0 > 100 && box.y1 - box.y0 > 100 ? box : null;
+// The practice canvas's paper as an image of the window shows it (around
+// `canvas`, where Chromium lays it out at the same size): the light runs
+// across and down through a point of bare paper near its lower left corner,
+// or null while the desk is not drawn.
+function paperBox(img, canvas) {
+  const light = (x, y) => {
+    if (x < 0 || y < 0 || x >= img.width || y >= img.height) return false;
+    const i = (y * img.width + x) * 4;
+    return (img.data[i] + img.data[i + 1] + img.data[i + 2]) / 3 >= 200;
+  };
+  const px = Math.round(canvas.x + canvas.width * 0.08), py = Math.round(canvas.y + canvas.height * 0.92);
+  if (!light(px, py)) return null;
+  let x0 = px, x1 = px, y0 = py, y1 = py;
+  while (light(x0 - 1, py)) x0--;
+  while (light(x1 + 1, py)) x1++;
+  while (light(px, y0 - 1)) y0--;
+  while (light(px, y1 + 1)) y1++;
+  const w = x1 - x0 + 1, h = y1 - y0 + 1;
+  const near = (a, b) => Math.abs(a - b) <= b * 0.06;
+  return near(w, canvas.width) && near(h, canvas.height) ? { x: x0, y: y0, width: w, height: h } : null;
 }
 
 // The page laid out in Chromium at the window's size: where the tabs, the
-// canvas and the check button are, and where the guide glyph lies.
+// canvas and the check button are.
 async function layout() {
   const { page, close } = await openApp();
   try {
@@ -61,10 +63,10 @@ async function layout() {
     await page.click('.tab-btn[data-tab="practice"]');
     await page.evaluate(() => document.fonts.ready);
     const canvas = await page.locator('#dc-draw').boundingBox();
-    let guide = null;
-    for (let i = 0; i < 50 && !guide; i++) guide = guideBox(readPng(await page.screenshot()), canvas);
-    assert.ok(guide, 'the guide glyph in Chromium');
-    return { practiceTab, homeTab, canvas, guide, check: centre(await page.locator('#dc-check').boundingBox()) };
+    let paper = null;
+    for (let i = 0; i < 50 && !paper; i++) paper = paperBox(readPng(await page.screenshot()), canvas);
+    assert.ok(paper, 'the practice canvas in Chromium');
+    return { practiceTab, homeTab, canvas, check: centre(await page.locator('#dc-check').boundingBox()) };
   } finally { await close(); }
 }
 
@@ -95,19 +97,13 @@ test('practice in the real app: a traced あ is scored, saved to the progress fi
     assert.ok(win, 'the app window');
     clickAt(win, ...where.practiceTab);
 
-    // the desk is up once the guide glyph shows on the paper of the canvas;
-    // the tracing follows the glyph where this engine draws it
-    const c = where.canvas;
+    // the desk is up once the canvas's paper shows; the tracing, in the
+    // canvas's logical units, lands where this engine lays the paper out
     mkdirSync(SHOTS, { recursive: true });
     let last = null;
-    const guide = await until('the practice canvas and its guide', () => guideBox(last = grabWindow(win), c))
+    const c = await until('the practice canvas', () => paperBox(last = grabWindow(win), where.canvas))
       .catch((err) => { if (last) savePng(join(SHOTS, 'app-practice-failed.png'), last); throw err; });
-    const g0 = where.guide;
-    const px = ([x, y]) => {
-      const u = guide.x0 + ((x - g0.x0) * (guide.x1 - guide.x0)) / (g0.x1 - g0.x0);
-      const v = guide.y0 + ((y - g0.y0) * (guide.y1 - guide.y0)) / (g0.y1 - g0.y0);
-      return [Math.round(c.x + (u / 400) * c.width), Math.round(c.y + (v / 400) * c.height)];
-    };
+    const px = ([u, v]) => [Math.round(c.x + (u / 400) * c.width), Math.round(c.y + (v / 400) * c.height)];
 
     for (const line of traceOfA()) {
       const pts = densify(line, 5).map(px);

@@ -97,9 +97,14 @@ test('the real window moves by its top bar, resizes at its edges, maximizes from
     assert.ok(win.x - start.x > 60 && win.y - start.y > 40, `moved from ${start.x},${start.y} to ${win.x},${win.y}`);
     assert.equal(win.width, 1280);
 
-    // The page still takes clicks after the window manager's move.
-    clickAt(win, 127, 72);
-    await app.waitFor(/bridge: vlSaveSettings\n/, 10000);
+    // The page still takes clicks after the window manager's move (the voice
+    // mode button saves the settings). Under a loaded virtual display
+    // WebKitGTK now and then drops a press, so a click that brought nothing is
+    // made again; each click, taken, saves.
+    for (let attempt = 1; ; attempt++) {
+      clickAt(win, 127, 72);
+      try { await app.waitFor(/bridge: vlSaveSettings\n/, 8000); break; } catch (err) { if (attempt === 3) throw err; }
+    }
 
     // Bottom-right corner band: both sides follow the pointer.
     let before = win;

@@ -127,4 +127,5 @@ export function standInHost(opts) {
   bind('vlDownloadPDFFor', (lang) => JSON.stringify({ path: `/home/u/Downloads/kana-tovari-book-${lang}.pdf`, status: 'ok' }));
   bind('vlFetchTTS', () => '');
   bind('vlCheckUpdate', () => '');
+  if (o.platform) bind('vlPlatform', () => o.platform);
 }

@@ -75,6 +75,6 @@ test('toast markup: escaped message and optional detail line', async () => {
   });
   const html = await page.locator('#toast-container').innerHTML();
   assert.equal(html,
-    '<div class="toast error"><div class="toast-msg">&lt;i&gt;a&lt;/i&gt;</div><div class="toast-desc">it\'s &lt;b&gt;b&lt;/b&gt;</div></div>' +
+    '<div class="toast error"><div class="toast-msg">&lt;i&gt;a&lt;/i&gt;</div><div class="toast-desc" dir="auto">it\'s &lt;b&gt;b&lt;/b&gt;</div></div>' +
     '<div class="toast"><div class="toast-msg">plain</div></div>');
 });

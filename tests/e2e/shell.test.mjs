@@ -49,7 +49,7 @@ test('first start with nothing saved', async () => {
     assert.deepEqual(tabs, ['家 خانه', '案内 راهنما', '学 یادگیری', '練 تمرین', '語 درسها', '音 صوت']);
     await page.click('#settings-btn');
     await page.click('#download-pdf-btn');
-    assert.deepEqual(await toasts(page), [{ cls: 'toast info', msg: 'دانلود PDF فقط در نسخهی دسکتاپ فعال است.', desc: null }]);
+    assert.deepEqual(await toasts(page), [{ cls: 'toast info', msg: 'دانلود PDF فقط در نسخه‌ی دسکتاپ فعال است.', desc: null }]);
     assert.deepEqual(errors, []);
   } finally { await close(); }
 });
@@ -162,6 +162,72 @@ test('host record fills the page; theme choice saves only the theme', async () =
     assert.deepEqual(await toasts(page), [{ cls: 'toast success', msg: 'کتاب در مسیر زیر ذخیره شد:', desc: '/home/u/Downloads/kana-tovari-book-fr.pdf' }]);
     assert.deepEqual(await page.evaluate(() => window.__hostCalls.find((c) => c[0] === 'vlDownloadPDFFor')), ['vlDownloadPDFFor', 'fr']);
   } finally { await close(); }
+});
+
+test('book button: the three reply shapes, failures and the kana-book fallback', async () => {
+  const { page, close } = await open({ host: standInHost, hostArg: { init: { learning_lang: 'en' } } });
+  try {
+    await page.click('#settings-btn');
+    assert.equal(await text(page, '#download-pdf-hint'), 'کتاب PDF برای زبان «English / انگلیسی» دانلود می‌شود. (Downloads the vocabulary book for English / انگلیسی.)');
+    // The name and the English sentence are isolated runs inside the Persian line.
+    assert.deepEqual(await page.locator('#download-pdf-hint bdi').allTextContents(), ['English / انگلیسی', '(Downloads the vocabulary book for English / انگلیسی.)']);
+    assert.equal(await page.locator('#download-pdf-btn bdi').textContent(), 'English / انگلیسی');
+    // Each case replaces the host functions, clicks, and reads the toast it shows.
+    const cases = [
+      ['{"error":"cannot write /home/u/Downloads/kana-tovari-book-en.pdf: Read-only file system"}',
+        { cls: 'toast error', msg: 'دانلود ناموفق: cannot write /home/u/Downloads/kana-tovari-book-en.pdf: Read-only file system', desc: null }],
+      ['{"path":"/home/u/Téléchargements/kana-tovari-book-en.pdf","status":"ok"}',
+        { cls: 'toast success', msg: 'کتاب در مسیر زیر ذخیره شد:', desc: '/home/u/Téléchargements/kana-tovari-book-en.pdf' }],
+      ['{"status":"ok"}', { cls: 'toast success', msg: 'کتاب PDF ذخیره شد.', desc: null }],
+      ['reject', { cls: 'toast error', msg: 'دانلود ناموفق.', desc: null }],
+      ['throw', { cls: 'toast error', msg: 'دانلود ناموفق.', desc: null }],
+      ['no promise', { cls: 'toast success', msg: 'کتاب PDF ذخیره شد.', desc: null }],
+    ];
+    for (const [reply, want] of cases) {
+      await page.evaluate((r) => {
+        document.getElementById('toast-container').replaceChildren();
+        window.vlDownloadPDFFor = (lang) => {
+          window.__bookLang = lang;
+          if (r === 'throw') throw new Error('host gone');
+          if (r === 'no promise') return undefined;
+          return r === 'reject' ? Promise.reject('function arguments mismatch') : Promise.resolve(r);
+        };
+      }, reply);
+      await page.click('#download-pdf-btn');
+      await page.waitForFunction(() => document.querySelector('#toast-container .toast'));
+      assert.deepEqual(await toasts(page), [want], reply);
+      if (want.desc) assert.equal(await page.getAttribute('.toast-desc', 'dir'), 'auto', 'a path keeps its own direction');
+      assert.equal(await page.evaluate(() => window.__bookLang), 'en');
+    }
+    // Without vlDownloadPDFFor the kana book is asked for.
+    await page.evaluate(() => { document.getElementById('toast-container').replaceChildren(); delete window.vlDownloadPDFFor; });
+    await page.click('#download-pdf-btn');
+    await page.waitForFunction(() => document.querySelector('#toast-container .toast'));
+    assert.deepEqual(await toasts(page), [{ cls: 'toast success', msg: 'کتاب در مسیر زیر ذخیره شد:', desc: '/home/u/Downloads/kana-tovari-book.pdf' }]);
+    assert.deepEqual(await page.evaluate(() => window.__hostCalls.filter((c) => c[0] === 'vlDownloadPDF')), [['vlDownloadPDF']]);
+  } finally { await close(); }
+});
+
+test('the voice button fits the host\'s platform: on Linux it turns on the high-quality voice', async () => {
+  for (const [platform, label, note] of [
+    ['linux', 'صدای با کیفیت — \u2066High-quality Voice\u2069', /^The system voices on Linux have no Japanese/],
+    [null, 'دانلود صدای ژاپنی (Download Voice Pack)', /^The app uses the Web Speech API and needs a Japanese voice installed on Windows/],
+  ]) {
+    const { page, errors, close } = await open({ host: standInHost, hostArg: { platform, init: { audio_mode: 'web' } } });
+    try {
+      assert.equal((await text(page, '#voice-download-btn')).trim(), label);
+      assert.match(await page.locator('#voice-download-btn').evaluate((b) => b.closest('.setting-row').querySelector('.en-text').textContent), note);
+      if (platform === 'linux') {
+        await page.click('#settings-btn');
+        await page.click('#voice-download-btn');
+        assert.equal((await shellState(page)).audio, 'audio-quality-toggle is-server');
+        const saves = await page.evaluate(() => window.__hostCalls.filter((c) => c[0] === 'vlSaveSettings').map((c) => c[1]));
+        assert.deepEqual(saves, ['{"audio_mode":"server"}']);
+        assert.deepEqual((await toasts(page)).map((t) => t.msg), ['صدای با کیفیت فعال شد']);
+      }
+      assert.deepEqual(errors, []);
+    } finally { await close(); }
+  }
 });
 
 test('window chrome: caption buttons and the top-bar drag rule', async () => {

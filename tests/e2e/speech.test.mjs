@@ -15,9 +15,9 @@ before(async () => {
       contents: `
         import * as speech from './ui/src/speech/index.js';
         import * as hq from './ui/src/speech/high-quality.js';
-        import { state } from './ui/src/shell/state.js';
+        import { state, markStartupApplied } from './ui/src/shell/state.js';
         speech.installSpeechGlobals();
-        window.T = { speech, hq, state };`,
+        window.T = { speech, hq, state, markStartupApplied };`,
       resolveDir: fileURLToPath(new URL('../..', import.meta.url)),
     },
     bundle: true, format: 'iife', write: false,
@@ -36,7 +36,8 @@ const EN = { lang: 'en-US', name: 'Alex' };
 // per speak() call, 'start' (start, end 100 ms later), 'silent' or 'error';
 // calls past the plan start. cancel() interrupts the utterance it holds
 // with an error event, as real engines do.
-function standIns({ voices, plan, host }) {
+function standIns({ voices, plan, host, platform }) {
+  if (platform) window.vlInit = () => Promise.resolve('{}'); // inside a host: start-up decides the hints
   const log = [];
   window.__log = log;
   window.__voices = voices;
@@ -77,7 +78,7 @@ function standIns({ voices, plan, host }) {
   }
 }
 
-async function openSpeech({ voices = [JA, EN], plan = [], host = true, mode = 'server', lang = 'ja' } = {}) {
+async function openSpeech({ voices = [JA, EN], plan = [], host = true, mode = 'server', lang = 'ja', platform } = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e));
@@ -90,7 +91,7 @@ async function openSpeech({ voices = [JA, EN], plan = [], host = true, mode = 's
   });
   await page.clock.install({ time: 1_000_000 });
   await page.clock.pauseAt(1_001_000);
-  await page.evaluate(standIns, { voices, plan, host });
+  await page.evaluate(standIns, { voices, plan, host, platform });
   await page.addScriptTag({ content: bundle });
   await page.evaluate(([m, l]) => { window.T.state.audioMode = m; window.T.state.learningLang = l; }, [mode, lang]);
   return { page, errors };
@@ -278,4 +279,36 @@ test('an engine error reaches the caller once; the start-up check finds no Japan
   await page.clock.runFor(3000);
   assert.deepEqual(await toasts(page), [['صدای ژاپنی یافت نشد', 'برای پخش تلفظها یک صدای ژاپنی نصب کنید — Settings → Download Japanese Voice — یا: Windows Settings → Time & Language → Speech → Add voices → Japanese']]);
   await page.close();
+});
+
+test('on Linux the voice hints point to the high-quality voice, and the start-up check is quiet when it is chosen', async () => {
+  const TITLE = 'صدای ژاپنی یافت نشد';
+  const online = 'صدای «با کیفیت» (آنلاین) در دسترس نبود و صداهای این سیستم ژاپنی ندارند؛ اتصال اینترنت را بررسی کنید — \u2066the high-quality voice needs the internet\u2069';
+  const useOnline = 'صداهای این سیستم ژاپنی ندارند؛ صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کنید — \u2066turn on the high-quality (online) voice\u2069';
+  const startup = 'صداهای این سیستم ژاپنی ندارند. برای شنیدن تلفظ‌ها صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کنید — \u2066turn on the high-quality (online) voice\u2069';
+  // mode, when start-up has applied the host's data (ms after script load),
+  // the start-up toast expected, and the hint of a failed Japanese utterance.
+  for (const [mode, appliedAt, startupToast, installHintText] of [
+    ['server', 0, null, online],
+    ['web', 0, startup, useOnline],
+    ['web', 6000, startup, useOnline], // the check waits for start-up rather than guess
+  ]) {
+    const { page, errors } = await openSpeech({ mode, platform: 'linux', voices: [EN], plan: ['silent', 'silent'], host: false });
+    await page.evaluate(() => { window.T.state.platform = 'linux'; });
+    if (!appliedAt) await page.evaluate(() => window.T.markStartupApplied());
+    await page.clock.runFor(4000);
+    const startupToasts = () => toasts(page).then((all) => all.filter((t) => t[0] === TITLE));
+    if (appliedAt) {
+      assert.deepEqual(await startupToasts(), [], 'nothing before start-up has applied the host data');
+      await page.clock.runFor(appliedAt - 4000);
+      await page.evaluate(() => window.T.markStartupApplied());
+      await page.clock.runFor(10);
+    }
+    assert.deepEqual(await startupToasts(), startupToast ? [[TITLE, startupToast]] : [], `${mode} at ${appliedAt}`);
+    await say(page, 'な', { tag: 'n' });
+    await page.clock.runFor(200 + 1500 + 200 + 1500 + 16000);
+    assert.deepEqual((await toasts(page)).filter((t) => t[0] === INSTALL_TITLE), [[INSTALL_TITLE, `${installHintText} (no voice started)`]]);
+    assert.deepEqual(errors, []);
+    await page.close();
+  }
 });

@@ -1,8 +1,12 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  HOME_CONTENT, GUIDE_PLAN, EN_GUIDE_PLAN, FR_GUIDE_PLAN, GUIDE_INTRO, GUIDE_TIPS, multilangWordTotal,
+  HOME_CONTENT, GUIDE_PLAN, EN_GUIDE_PLAN, FR_GUIDE_PLAN, GUIDE_INTRO, GUIDE_TIPS, GUIDE_READING_KEY, multilangWordTotal,
 } from '../../ui/src/content/guide.js';
+import EN from '../../ui/content/en.json' with { type: 'json' };
+import FR from '../../ui/content/fr.json' with { type: 'json' };
+import KANA from '../../ui/content/kana.json' with { type: 'json' };
+import { getLetterStrokes } from '../../ui/src/handwriting/letter-strokes.js';
 
 const LANGS = ['ja', 'en', 'fr'];
 const PLANS = { ja: GUIDE_PLAN, en: EN_GUIDE_PLAN, fr: FR_GUIDE_PLAN };
@@ -226,4 +230,81 @@ test('word totals of the page catalogue, and the English and French home totals 
   assert.deepEqual(['ja', 'en', 'fr'].map((lang) => multilangWordTotal(lang)), [481, 836, 829]);
   assert.equal(HOME_CONTENT.en.progressTotal, 836);
   assert.equal(HOME_CONTENT.fr.progressTotal, 829);
+});
+
+// A task that names words sends the learner to them, so each must be a word
+// of the course (found in the learn, practice, lessons and listening views),
+// and a word the task asks to write on the canvas must be traceable: every
+// letter has stroke data. Latin runs outside «…» are checked; single letters
+// are letters of the alphabet, and the runs below are sentences and forms the
+// task shows as illustrations, not words to look up.
+const ILLUSTRATIONS = {
+  en: new Set(['I eat bread', 'a red book', 'This is my mother', 'I am', 'You are', 'Is', 'Is it big?']),
+  fr: new Set(['je suis', 'tu es', 'il est', 'Je mange du pain', 'grande', 'petite', 'un livre rouge', "C'est ma mère",
+    'Je suis', 'Tu es', 'Est-ce que', "Est-ce que c'est grand ?", 'le', 'la']),
+};
+const LATIN_RUN = /[A-Za-z\u00C0-\u024F\u0152\u0153](?:[A-Za-z\u00C0-\u024F\u0152\u0153' ?!.-]*[A-Za-z\u00C0-\u024F\u0152\u0153?!.])?/g;
+const PRACTICE_TAB = { en: '«Practice»', fr: '«Pratique»' };
+
+test('every word a task line names is a word of the course, and words to write on the canvas are traceable', () => {
+  for (const [lang, course] of [['en', EN], ['fr', FR]]) {
+    const words = new Set();
+    for (const c of course.categories) {
+      for (const w of c.words) {
+        words.add(w.word.toLowerCase());
+        words.add(w.word.toLowerCase().replace(/^(le |la |les |l')/, ''));
+      }
+    }
+    const named = [];
+    for (const day of PLANS[lang]) {
+      for (const line of day.tasks) {
+        const runs = [...line.replace(/«[^»]*»/g, '').matchAll(LATIN_RUN)].map((m) => m[0]);
+        for (const run of runs) {
+          if (Array.from(run).length === 1 || ILLUSTRATIONS[lang].has(run)) continue;
+          assert.ok(words.has(run.toLowerCase()), `${lang} ${day.day}: "${run}" is not a word of the course: ${line}`);
+          named.push(run);
+          if (line.includes(PRACTICE_TAB[lang]) && line.includes('روی بوم')) {
+            for (const ch of run) assert.ok(ch === ' ' || getLetterStrokes(ch).length > 0, `${lang}: "${ch}" of ${run} has no strokes`);
+          }
+        }
+      }
+    }
+    assert.ok(named.length >= 15, `${lang}: ${named.length} words named`);
+  }
+  // «être» is written on the canvas on French day 4, ê with its accent stroke.
+  assert.ok(FR_GUIDE_PLAN[3].tasks.some((t) => t.includes('«Pratique»') && t.includes('être')));
+  assert.equal(getLetterStrokes('ê').length, getLetterStrokes('e').length + 1);
+  // Kana named by the Japanese plan are characters of the kana table.
+  const kana = new Set(KANA.map((k) => k.char));
+  for (const day of GUIDE_PLAN) {
+    for (const ch of [...day.tasks.join(''), ...day.chars].filter((c) => /[\u3041-\u30FF]/.test(c))) {
+      assert.ok(kana.has(ch), `${day.day}: ${ch}`);
+    }
+  }
+});
+
+test('the Japanese plan describes the r sound as the kana table does', () => {
+  const task = GUIDE_PLAN[5].tasks.find((t) => t.includes('ら り る れ ろ'));
+  assert.match(task, /نزدیک به ر فارسی/);
+  assert.doesNotMatch(task, /بین ر و ل/);
+  assert.match(KANA.find((k) => k.char === 'ら').desc_fa, /نزدیک به «ر» فارسی/);
+});
+
+test('the reading key explains the spelling the English and French readings use', () => {
+  assert.deepEqual(Object.keys(GUIDE_READING_KEY).sort(), ['en', 'fr']);
+  for (const [lang, course] of [['en', EN], ['fr', FR]]) {
+    const key = GUIDE_READING_KEY[lang];
+    assertPersian(key.intro_fa, `${lang} reading key intro`);
+    assertEnglish(key.intro_en, `${lang} reading key intro en`);
+    const readings = course.categories.flatMap((c) => c.words.map((w) => w.reading)).join('\n');
+    for (const row of key.rows) {
+      assertPersian(row.fa, `${lang} reading key ${row.sample}`);
+      // every spelling the key explains occurs in the readings, as do the examples given in reading form
+      for (const part of row.sample.split(' · ')) assert.ok(readings.includes(part), `${lang}: "${part}" is in no reading`);
+    }
+  }
+  const samples = (lang) => GUIDE_READING_KEY[lang].rows.map((r) => r.sample);
+  for (const s of ['oo', 'uu', 'u', 'SEV-en']) assert.ok(samples('en').includes(s), `en key explains ${s}`);
+  assert.ok(samples('fr').includes('PREH duh'), 'the French key states the one exception to final stress');
+  assert.ok(samples('fr').some((s) => s.includes('ahn')), 'the French key explains the nasals');
 });

@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { NOTICES_FILE, PARTS, partVersion } from '../../tools/third-party-notices.mjs';
+import { NOTICES_FILE, PARTS, partVersion, buildDebianCopyright } from '../../tools/third-party-notices.mjs';
 import { FONT_PLAN } from '../../ui/fonts.mjs';
 import { buildDocument } from '../../ui/build.mjs';
 
@@ -31,4 +31,22 @@ test('the page shows the notices, escaped, in the settings dialog', async () => 
   assert.equal(shown, notices);
   assert.ok(!/<(?!\/pre)[a-z]/i.test(m[1]), 'no markup inside');
   assert.ok(html.indexOf('id="notices"') > html.indexOf('id="settings-modal"'));
+});
+
+test('the Debian copyright file names every bundled part, and every licence it uses has its text', () => {
+  const text = buildDebianCopyright({ contact: 'Maker <maker@example.org>', site: 'https://example.org' });
+  const paragraphs = text.trimEnd().split('\n\n').map((p) => Object.fromEntries(
+    p.split('\n').filter((l) => /^[A-Za-z-]+:/.test(l)).map((l) => [l.slice(0, l.indexOf(':')), l.slice(l.indexOf(':') + 1).trim()])));
+  assert.equal(paragraphs[0].Format, 'https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/');
+  assert.equal(paragraphs[0]['Upstream-Contact'], 'Maker <maker@example.org>');
+  const files = paragraphs.filter((p) => p.Files);
+  assert.equal(files[0].Files, '*');
+  for (const part of PARTS) {
+    const entry = files.find((p) => p.Files === part.files);
+    assert.ok(entry, part.name);
+    assert.ok(entry.Comment.includes(`${part.pkg || part.deb}`), part.name);
+  }
+  const standalone = new Set(paragraphs.filter((p) => p.License && !p.Files).map((p) => p.License));
+  for (const p of files.slice(1)) assert.ok(standalone.has(p.License), `text of ${p.License}`);
+  assert.ok(!/\n\s*\n\s*\n/.test(text) && !/^\s+$/m.test(text), 'no blank lines inside a paragraph');
 });

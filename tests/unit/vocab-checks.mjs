@@ -15,8 +15,9 @@ export const where = ({ cat, w }) => `${cat}/${w.word}`;
 
 // record: { code, name_en, name_fa, ttsCode }; categories: rows of id, icon,
 // level, title_en, title_fa, word count in display order; wordCount: their
-// sum; reading: the pattern of the language's pronunciation guide.
-export function vocabularyTests(lang, { record, categories, wordCount, reading }) {
+// sum; reading: the pattern of the language's pronunciation guide;
+// optional: fields a word record may carry beyond the seven.
+export function vocabularyTests(lang, { record, categories, wordCount, reading, optional = [] }) {
   test('language record', () => {
     assert.deepEqual(
       { code: lang.code, name_en: lang.name_en, name_fa: lang.name_fa, ttsCode: lang.ttsCode },
@@ -34,10 +35,10 @@ export function vocabularyTests(lang, { record, categories, wordCount, reading }
     assert.equal(allWords(lang).length, wordCount);
   });
 
-  test('every word record has exactly the seven fields, trimmed and non-empty', () => {
+  test('every word record has the seven fields (and only the optional ones beside them), trimmed and non-empty', () => {
     for (const entry of allWords(lang)) {
       const { w } = entry;
-      assert.deepEqual(Object.keys(w).sort(), [...WORD_FIELDS].sort(), where(entry));
+      assert.deepEqual(Object.keys(w).filter((k) => !optional.includes(k)).sort(), [...WORD_FIELDS].sort(), where(entry));
       for (const f of WORD_FIELDS) {
         assert.equal(typeof w[f], 'string', `${where(entry)} ${f}`);
         assert.ok(w[f].length > 0 && w[f] === w[f].trim() && !/\s{2}/.test(w[f]), `${where(entry)} ${f}: ${JSON.stringify(w[f])}`);

@@ -67,3 +67,47 @@ test('known rows: the first word and "How are you?" in phrases', () => {
     example: 'How are you today?', example_fa: 'امروز چطوری؟', example_en: 'How are you today?',
   });
 });
+
+// The reading scheme, as the guide's reading key explains it:
+// - syllables of a word are joined by "-", and the stressed one is in
+//   capitals: one capital syllable in every word of two or more syllables,
+//   none in a word of one syllable read alone;
+// - a reading of several words marks the stress of the phrase, except a frame
+//   made only of small function words whose stress the sentence decides;
+// - "oo" is the long vowel of "food", "uu" the short one of "book" (/ʊ/).
+const FUNCTION_FRAME_WORDS = new Set(['how', 'ar', 'yoo', 'kan', 'doo', 'iz', 'thair']);
+const SHORT_OO_WORDS = /\b(good\w*|book\w*|\w*book|cook\w*|look\w*|took|foot\w*|wood\w*|wool|wolf|sugar|could|would|should|full|pull|push|put|poor|tour\w*|woman|bush|bull)\b/gi;
+
+test('reading scheme: stress capitals on whole syllables, one per word of several syllables, phrases marked', () => {
+  const unmarked = [];
+  for (const entry of allWords(en)) {
+    const r = entry.w.reading;
+    const words = r.split(' ');
+    for (const syl of r.split(/[ -]/)) {
+      assert.ok(syl === syl.toLowerCase() || syl === syl.toUpperCase(), `${where(entry)}: "${syl}" is half capitals in "${r}"`);
+    }
+    const capitals = (s) => s.split('-').filter((syl) => /[A-Z]/.test(syl)).length;
+    if (words.length === 1) {
+      assert.equal(capitals(r), r.includes('-') ? 1 : 0, `${where(entry)}: "${r}"`);
+    } else if (!words.some((x) => capitals(x) > 0)) {
+      assert.ok(words.every((x) => FUNCTION_FRAME_WORDS.has(x)), `${where(entry)}: phrase "${r}" marks no stress`);
+      unmarked.push(entry.w.word);
+    }
+  }
+  assert.deepEqual(unmarked.sort(), ['How are you?', 'can you', 'do you', 'is there']);
+});
+
+test('reading scheme: the vowel of "book" is written uu, never oo, and uu stands for nothing else', () => {
+  let n = 0;
+  for (const entry of allWords(en)) {
+    const { word, reading } = entry.w;
+    const short = (word.match(SHORT_OO_WORDS) || []).length;
+    const uu = (reading.match(/uu/gi) || []).length;
+    assert.equal(uu, short, `${where(entry)}: "${reading}" for ${short} word(s) with the vowel of "book"`);
+    n += short;
+  }
+  assert.ok(n >= 20, `only ${n} words with the vowel of "book"`);
+  const r = (cat, word) => en.categories.find((c) => c.id === cat).words.find((w) => w.word === word).reading;
+  assert.deepEqual([r('adjectives', 'full'), r('school', 'school'), r('food', 'sugar'), r('greetings', 'good night')],
+    ['fuul', 'skool', 'SHUUG-er', 'guud NAIT']);
+});

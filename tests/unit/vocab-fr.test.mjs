@@ -3,6 +3,8 @@ import test from 'node:test';
 import assert from 'node:assert/strict';
 import fr from '../../ui/content/fr.json' with { type: 'json' };
 import { vocabularyTests, allWords, where } from './vocab-checks.mjs';
+import { genderLabel } from '../../ui/src/content/multilang.js';
+import { genderTagHtml } from '../../ui/src/views/word-grid.js';
 
 // id, icon, level, title_en, title_fa, number of words — in display order.
 const CATEGORIES = [
@@ -49,6 +51,7 @@ vocabularyTests(fr, {
   wordCount: 829,
   // Readings are a plain-letter guide: no accents, digits or other marks.
   reading: /^[A-Za-z]+([ -][A-Za-z]+)*$/,
+  optional: ['gender'],
 });
 
 test('French examples use French punctuation spacing and straight apostrophes', () => {
@@ -71,4 +74,85 @@ test('reference rows are present verbatim', () => {
     word: 'un', reading: 'uhn', meaning_fa: 'یک', meaning_en: 'one',
     example: "J'ai un chat.", example_fa: 'من یک گربه دارم.', example_en: 'I have one cat.',
   });
+});
+
+// The reading scheme, as the guide's reading key explains it:
+// - syllables are joined by "-" (words by " "), and the stressed syllable is in
+//   capitals. French stresses the last syllable of a word or group, so exactly
+//   one syllable is in capitals, the last one; the one exception is a group
+//   ending in the weak "duh" of de (près de), which never takes the stress:
+//   the syllable before it does. A reading of one syllable has no capitals.
+// - nasal vowels are written ahn, on, an, uhn also before p and b (la lampe =
+//   la LAHNP): an "m" there would be read as a consonant.
+test('reading scheme: one stressed syllable, the last (or the one before a final weak "duh")', () => {
+  const beforeDuh = [];
+  for (const entry of allWords(fr)) {
+    const r = entry.w.reading;
+    const syl = r.split(/[ -]/);
+    for (const s of syl) assert.ok(s === s.toLowerCase() || s === s.toUpperCase(), `${where(entry)}: "${s}" in "${r}"`);
+    const caps = syl.map((s, i) => (/[A-Z]/.test(s) ? i : -1)).filter((i) => i >= 0);
+    if (syl.length === 1) {
+      assert.deepEqual(caps, [], `${where(entry)}: "${r}"`);
+      continue;
+    }
+    assert.equal(caps.length, 1, `${where(entry)}: "${r}" should stress one syllable`);
+    const last = syl.length - 1;
+    if (syl[last] === 'duh') {
+      assert.equal(caps[0], last - 1, `${where(entry)}: "${r}"`);
+      beforeDuh.push(entry.w.word);
+    } else {
+      assert.equal(caps[0], last, `${where(entry)}: "${r}" should stress its last syllable`);
+    }
+  }
+  assert.deepEqual(beforeDuh.sort(), ['au coin de', 'en face de', 'loin de', 'près de', 'à côté de']);
+});
+
+test('reading scheme: nasal vowels before p and b are written with n, never m', () => {
+  let nasalBeforeLabial = 0;
+  for (const entry of allWords(fr)) {
+    const { word, reading } = entry.w;
+    assert.doesNotMatch(reading, /m-?[pb]/i, `${where(entry)}: "${reading}"`);
+    // am/em/im/om/um + p/b in the spelling is a nasal vowel (the p of temps,
+    // champ, compte is silent)
+    if (/[aeiouy]m[pb]/i.test(word)) {
+      nasalBeforeLabial++;
+      assert.match(reading, /(ahn|on|an|uhn)/i, `${where(entry)}: "${reading}"`);
+    }
+  }
+  assert.equal(nasalBeforeLabial, 25);
+});
+
+// "Learn every noun with le or la", the guide says: where the article does
+// not show the gender (l' before a vowel or h, les in the plural) the record
+// carries it, and the views show it through one tag.
+test('gender: every noun behind l\' or les carries its gender, no other entry does', () => {
+  const counts = { m: 0, f: 0, mf: 0 };
+  let hidden = 0;
+  for (const e of allWords(fr)) {
+    const { word, gender } = e.w;
+    if (/^(l'|les )/.test(word)) {
+      hidden++;
+      assert.ok(['m', 'f', 'mf'].includes(gender), `${where(e)}: gender ${gender}`);
+      counts[gender]++;
+    } else {
+      assert.equal(gender, undefined, `${where(e)}: its article already shows the gender`);
+    }
+  }
+  assert.equal(hidden, 104);
+  assert.deepEqual(counts, { m: 60, f: 39, mf: 5 });
+  const find = (cat, word) => fr.categories.find((c) => c.id === cat).words.find((w) => w.word === word);
+  assert.deepEqual([find('time', "l'heure").gender, find('food', "l'œuf").gender, find('school', "l'élève").gender,
+    find('objects', 'les lunettes').gender], ['f', 'm', 'mf', 'f']);
+});
+
+test('gender tag: Persian label with the abbreviation isolated, nothing for a word without gender', () => {
+  const tag = (w) => genderTagHtml(w);
+  assert.equal(tag({ word: "l'heure", gender: 'f' }),
+    '<span class="vl-gender" dir="rtl" title="مؤنث — \u2066feminine\u2069">مؤنث <bdi dir="ltr">(f.)</bdi></span>');
+  assert.match(tag({ word: "l'œuf", gender: 'm' }), />مذکر <bdi dir="ltr">\(m\.\)<\/bdi>/);
+  assert.match(tag({ word: "l'élève", gender: 'mf' }), />مذکر یا مؤنث <bdi dir="ltr">\(m\.\/f\.\)<\/bdi>/);
+  for (const w of [{ word: 'la mère' }, { word: 'x', gender: 'n' }, { word: 'x', gender: 'constructor' }, null]) {
+    assert.equal(tag(w), '');
+    assert.equal(genderLabel(w), null);
+  }
 });

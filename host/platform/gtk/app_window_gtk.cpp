@@ -190,10 +190,14 @@ struct AppWindow::Impl {
 };
 
 std::unique_ptr<AppWindow> AppWindow::create(const WindowOptions& options, std::string& error) {
+  // Window class and Wayland app id: both name the installed desktop entry,
+  // so desktops show its icon and name for the window.
+  g_set_prgname(kAppId);
   if (!gtk_init_check(nullptr, nullptr)) {
     error = "no display is available";
     return nullptr;
   }
+  gdk_set_program_class(kAppId);  // after the init, which derives a capitalised one
   auto impl = std::make_unique<Impl>();
   impl->autofocus = options.autofocus;
 
@@ -334,5 +338,14 @@ void showFatalError(const std::string& title, const std::string& text) {
 }
 
 const char* engineDownloadUrl() { return "https://packages.debian.org/bookworm/libwebkit2gtk-4.1-0"; }
+
+std::string startupFailureText() {
+  return std::string("Failed to create the app window.\n\n") +
+         "WebKitGTK 4.1 and a graphical desktop session are required.\n" +
+         "On Debian and Ubuntu, WebKitGTK 4.1 is the package libwebkit2gtk-4.1-0; install it with:\n" +
+         "  sudo apt install libwebkit2gtk-4.1-0\n" + "Package page: " + engineDownloadUrl();
+}
+
+const char* platformName() { return "linux"; }
 
 }  // namespace vl

@@ -32,3 +32,6 @@ export const EN_GUIDE_PLAN = deepFreeze(GUIDE_DATA.plans.en);
 export const FR_GUIDE_PLAN = deepFreeze(GUIDE_DATA.plans.fr);
 export const GUIDE_INTRO = deepFreeze(GUIDE_DATA.intro);
 export const GUIDE_TIPS = deepFreeze(GUIDE_DATA.tips);
+// How to read the pronunciation spelling of the English and French words:
+// per language an introduction and rows of { sample, example, fa }.
+export const GUIDE_READING_KEY = deepFreeze(GUIDE_DATA.readingKey);

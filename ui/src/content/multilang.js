@@ -5,6 +5,7 @@
 import LESSONS_DATA from '../../content/lessons.json' with { type: 'json' };
 import EN_DATA from '../../content/en.json' with { type: 'json' };
 import FR_DATA from '../../content/fr.json' with { type: 'json' };
+import FORMER_READINGS from '../../content/former-readings.json' with { type: 'json' };
 import { state } from '../shell/state.js';
 
 const hasOwn = (o, k) => o != null && Object.prototype.hasOwnProperty.call(o, k);
@@ -95,6 +96,73 @@ export function multilangFindCat(id, catalogue = MULTILANG) {
 // The fields are joined as they are; keys are only ever compared whole.
 export function multilangWordKey(lang, catId, w) {
   return `vl:${lang}:${catId}:${w.word}:${w.reading || ''}`;
+}
+
+// Grammatical gender of a French noun whose article does not show it (l'…
+// before a vowel, les in the plural): the word record's `gender` is "m", "f"
+// or "mf" (a noun of either gender, un or une élève).
+export const GENDER_LABELS = Object.freeze({
+  m: Object.freeze({ short: 'm.', fa: 'مذکر', en: 'masculine' }),
+  f: Object.freeze({ short: 'f.', fa: 'مؤنث', en: 'feminine' }),
+  mf: Object.freeze({ short: 'm./f.', fa: 'مذکر یا مؤنث', en: 'masculine or feminine' }),
+});
+
+// The labels of a word record's gender, or null when it carries none.
+export function genderLabel(w) {
+  const g = w && w.gender;
+  return typeof g === 'string' && Object.prototype.hasOwnProperty.call(GENDER_LABELS, g) ? GENDER_LABELS[g] : null;
+}
+
+// Readings are course content and get corrected, while the word keys built
+// from them name the learner's progress. former-readings.json lists, per
+// language, the rows [category id, word, former reading, current reading];
+// this maps every former key to the current one. A row whose word or current
+// reading is no longer in the catalogue is skipped (the test of the file
+// keeps it current).
+export function formerWordKeys(catalogue = MULTILANG, former = FORMER_READINGS) {
+  const renames = new Map();
+  for (const lang of Object.keys(former || {})) {
+    for (const row of former[lang] || []) {
+      const [catId, word, from, to] = row;
+      const cat = MULTILANG_getCategory(lang, catId, catalogue);
+      if (!cat || from === to || !cat.words.some((w) => w.word === word && w.reading === to)) continue;
+      renames.set(multilangWordKey(lang, catId, { word, reading: from }), multilangWordKey(lang, catId, { word, reading: to }));
+    }
+  }
+  return renames;
+}
+
+// A copy of `map` (word key -> value) with every former key moved to its
+// current key. When both keys hold a value, merge(current, former) decides.
+// Returns { map, moved } with the number of keys moved; the input is not
+// changed, and moving twice changes nothing more.
+export function renameWordKeys(map, renames, merge) {
+  if (!map || typeof map !== 'object') return { map, moved: 0 };
+  const out = { ...map };
+  let moved = 0;
+  for (const [from, to] of renames) {
+    if (!Object.prototype.hasOwnProperty.call(out, from)) continue;
+    const old = out[from];
+    delete out[from];
+    out[to] = Object.prototype.hasOwnProperty.call(out, to) ? merge(out[to], old) : old;
+    moved++;
+  }
+  return { map: out, moved };
+}
+
+// Two progress records of one word: learned or favourite in either, the
+// higher star count, the current record's last score when it has one.
+export function mergeProgressRecords(current, former) {
+  const a = current && typeof current === 'object' ? current : {};
+  const b = former && typeof former === 'object' ? former : {};
+  return {
+    ...b,
+    ...a,
+    learned: a.learned === true || b.learned === true,
+    stars: Math.max(Number(a.stars) || 0, Number(b.stars) || 0),
+    lastScore: Number(a.lastScore) > 0 ? a.lastScore : (Number(b.lastScore) || 0),
+    favorite: a.favorite === true || b.favorite === true,
+  };
 }
 
 // Publishes the catalogue and its three lookups as page globals.

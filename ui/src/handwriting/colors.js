@@ -83,9 +83,12 @@ export function alphaForContrast(color, bg, min = MIN_CONTRAST, start = 0) {
 
 export const css = (c) => `rgb(${Math.round(c[0])}, ${Math.round(c[1])}, ${Math.round(c[2])})`;
 
-// The background a stroke canvas sits on: the inner surface (--panel-2)
-// over a card (--panel) over the page (--bg).
+// The background a stroke canvas sits on: its own opaque sheet where it has
+// one (`paper`), otherwise the inner surface (--panel-2) over a card
+// (--panel) over the page (--bg).
 export function canvasBackground(vars) {
+  const paper = vars.paper && parseColor(vars.paper);
+  if (paper && paper[3] >= 1) return paper;
   const bg = parseColor(vars.bg) || [18, 4, 6, 1];
   const panel = parseColor(vars.panel) || [0, 0, 0, 0];
   const panel2 = parseColor(vars.panel2) || [0, 0, 0, 0];
@@ -93,7 +96,7 @@ export function canvasBackground(vars) {
 }
 
 // Inks of the stroke widgets for a theme's custom properties
-// { bg, panel, panel2, text }: `done` (finished strokes, the theme's text
+// { bg, panel, panel2, text, paper?, ink? }: `done` (finished strokes, the theme's text
 // colour), `active` (the stroke being drawn: the given ink, lightened or
 // darkened where the theme needs it; null without one), `guide` (the
 // tracing guide's colour
@@ -101,7 +104,7 @@ export function canvasBackground(vars) {
 // the canvas background.
 export function strokeInks(vars, activeInk, guideStart = 0) {
   const bg = canvasBackground(vars);
-  const text = parseColor(vars.text) || [31, 27, 22, 1];
+  const text = (vars.paper && vars.ink && parseColor(vars.ink)) || parseColor(vars.text) || [31, 27, 22, 1];
   const done = ensureContrast(text, bg, TARGET);
   const active = activeInk ? ensureContrast(activeInk, bg, TARGET) : null;
   return {

@@ -12,18 +12,22 @@ export function bodyVar(name, fallback) {
   return v || fallback;
 }
 
-// The stroke inks for the document's current theme (see strokeInks), as CSS
-// colours; read afresh each call, so a theme change shows at the next frame,
-// and computed again only when the theme's values change. `activeInk` may
-// be null where only the finished and guide inks are needed.
+// The stroke inks for the theme as seen at `el` (the document body by
+// default; see strokeInks), as CSS colours. A surface that paints its own
+// sheet under the canvas names it with --ink-paper (and the ink that reads
+// on it with --ink-text), so the inks are judged against what is really
+// behind them. Read afresh each call, so a theme change shows at the next
+// frame, and computed again only when the values change. `activeInk` may be
+// null where only the finished and guide inks are needed.
 const inkCache = new Map();
-export function themeInks(activeInk, guideStart = 0.22) {
-  const cs = getComputedStyle(document.body);
+export function themeInks(activeInk, guideStart = 0.22, el = null) {
+  const cs = getComputedStyle(el && el.isConnected ? el : document.body);
   const vars = {
     bg: cs.getPropertyValue('--bg'), panel: cs.getPropertyValue('--panel'),
     panel2: cs.getPropertyValue('--panel-2'), text: cs.getPropertyValue('--text'),
+    paper: cs.getPropertyValue('--ink-paper'), ink: cs.getPropertyValue('--ink-text'),
   };
-  const key = `${vars.bg}|${vars.panel}|${vars.panel2}|${vars.text}|${activeInk}|${guideStart}`;
+  const key = `${vars.bg}|${vars.panel}|${vars.panel2}|${vars.text}|${vars.paper}|${vars.ink}|${activeInk}|${guideStart}`;
   let inks = inkCache.get(key);
   if (!inks) {
     const c = strokeInks(vars, activeInk, guideStart);

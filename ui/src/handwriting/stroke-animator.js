@@ -87,7 +87,7 @@ export function mountStrokeAnimator(container, character, size) {
   playBtn.innerHTML = `${svgIcon('play', 16)} پخش`;
 
   function drawFrame(s, p) {
-    drawKanaFrame(ctx, shape, DEV, place, s, p, () => themeInks(SA_INK_COLOR), pen);
+    drawKanaFrame(ctx, shape, DEV, place, s, p, () => themeInks(SA_INK_COLOR, undefined, canvas), pen);
   }
 
   function renderInfo() {

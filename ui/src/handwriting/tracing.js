@@ -55,7 +55,7 @@ export function createTracingSurface(opts) {
   function renderGuide() {
     gctx.clearRect(0, 0, logical, logical);
     opts.drawBackground(gctx);
-    const inks = themeInks(null, opts.guideAlpha);
+    const inks = themeInks(null, opts.guideAlpha, draw);
     lctx.setTransform(1, 0, 0, 1, 0, 0);
     lctx.clearRect(0, 0, size, size);
     lctx.setTransform(ratio, 0, 0, ratio, 0, 0);

@@ -35,7 +35,7 @@ export function setupWritingGuide(character) {
   // The bar shows the share of the whole run, pauses included.
   function drawFrame(s, p) {
     drawKanaFrame(ctx, shape, grid, place, s, p, () => {
-      const ink = themeInks(WG_INK_COLOR).active;
+      const ink = themeInks(WG_INK_COLOR, undefined, canvas).active;
       return { done: ink, active: ink };
     }, pen);
     if (bar) bar.style.width = `${st.progress * 100}%`;

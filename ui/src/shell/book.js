@@ -2,6 +2,7 @@
 // current learning language through the host.
 import { state } from './state.js';
 import { svgIcon } from '../widgets/icons.js';
+import { isolate, ltr } from '../widgets/text.js';
 import { showToast } from '../widgets/toast.js';
 import { LANG_NAMES } from './prefs.js';
 
@@ -12,9 +13,11 @@ function bookLangName() {
 export function labelBookButton() {
   const name = bookLangName();
   const btn = document.getElementById('download-pdf-btn');
-  if (btn) btn.innerHTML = `${svgIcon('download', 16)} دانلود کتاب PDF · ${name}`;
+  // The language name ("Français / فرانسوی") and the English sentence are
+  // isolated so they keep their own order inside the Persian line.
+  if (btn) btn.innerHTML = `${svgIcon('download', 16)} دانلود کتاب PDF · ${isolate(name)}`;
   const hint = document.getElementById('download-pdf-hint');
-  if (hint) hint.textContent = `کتاب PDF برای زبان «${name}» دانلود میشود. (Downloads the vocabulary book for ${name}.)`;
+  if (hint) hint.innerHTML = `کتاب PDF برای زبان «${isolate(name)}» دانلود می‌شود. ${ltr(`(Downloads the vocabulary book for ${name}.)`)}`;
 }
 
 function showBookReply(reply) {
@@ -34,7 +37,7 @@ export function downloadBook() {
   if (typeof g.vlDownloadPDFFor === 'function') call = () => g.vlDownloadPDFFor(lang);
   else if (typeof g.vlDownloadPDF === 'function') call = () => g.vlDownloadPDF();
   else {
-    showToast('دانلود PDF فقط در نسخهی دسکتاپ فعال است.', 'info');
+    showToast('دانلود PDF فقط در نسخه‌ی دسکتاپ فعال است.', 'info');
     return;
   }
   let result;

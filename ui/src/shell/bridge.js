@@ -140,6 +140,20 @@ function defaultInit() {
   return { version: APP_VERSION, theme: 'velmora', audio_mode: 'server', learning_lang: 'ja', progress: {} };
 }
 
+// The system the host runs on ("linux", "windows", ...), or null in a plain
+// browser and when the host cannot say.
+export async function vlBridgePlatform() {
+  const fn = hostFn('vlPlatform');
+  if (!fn) return null;
+  try {
+    const name = await fn();
+    return typeof name === 'string' && /^[a-z][a-z0-9]{0,15}$/.test(name) ? name : null;
+  } catch (err) {
+    console.error('vlPlatform:', err);
+    return null;
+  }
+}
+
 export async function vlBridgeInit() {
   if (hasBridge()) {
     let pending;

@@ -1,7 +1,7 @@
 // Start-up, the shell's global controls, the progress reset and the
 // Japanese-voice buttons of the settings dialog.
-import { state } from './state.js';
-import { vlBridgeInit, vlBridgeResetProgress, storageRemove } from './bridge.js';
+import { state, persistProgress, markStartupApplied } from './state.js';
+import { vlBridgeInit, vlBridgePlatform, vlBridgeResetProgress, storageRemove } from './bridge.js';
 import { switchTab, renderTab, firstCharOfScript } from './nav.js';
 import {
   applyTheme, applyLangToggleUI, applyTabVisibility, applyAudioModeUI, setAudioMode,
@@ -10,11 +10,14 @@ import {
 import { bindBookButton } from './book.js';
 import { checkForUpdate, openUpdatePage } from './update.js';
 import { loadLessonProgress } from '../content/lessons.js';
+import { formerWordKeys, renameWordKeys, mergeProgressRecords } from '../content/multilang.js';
+import { renameBestScores } from '../views/best-score.js';
 import { renderHome } from '../views/home.js';
 import { renderLearn } from '../views/learn.js';
 import { renderPractice } from '../views/practice.js';
 import { bindJAAudioHandlers } from '../views/audio.js';
 import { svgIcon } from '../widgets/icons.js';
+import { bilingualText } from '../widgets/text.js';
 import { showToast } from '../widgets/toast.js';
 import { showConfirmModal, wireConfirmModal } from '../widgets/confirm.js';
 import { toggleFixedMenu } from '../widgets/select.js';
@@ -39,6 +42,19 @@ export function applyInitRecord(rec) {
   state.progress = isObject(r.progress) ? r.progress : {};
 }
 
+// Progress and kept best scores stored under the key of a reading since
+// corrected move to the word's current key; the progress file is rewritten
+// once when anything moved, so the next start finds nothing to move.
+export function migrateWordKeys(renames = formerWordKeys()) {
+  if (!renames.size) return 0;
+  renameBestScores(renames);
+  const { map, moved } = renameWordKeys(state.progress, renames, mergeProgressRecords);
+  if (!moved) return 0;
+  state.progress = map;
+  persistProgress().catch((err) => console.error('vlBridgeSaveProgress:', err));
+  return moved;
+}
+
 let started = false;
 
 export async function init() {
@@ -51,12 +67,16 @@ export async function init() {
   try { pickJapaneseVoice(); } catch (err) { console.error('pickJapaneseVoice:', err); }
 
   let rec = null;
+  const platform = vlBridgePlatform();
   try {
     rec = await vlBridgeInit();
   } catch (err) {
     console.error('vlBridgeInit:', err);
   }
   applyInitRecord(rec);
+  migrateWordKeys();
+  state.platform = await platform;
+  markStartupApplied();
 
   loadLessonProgress();
 
@@ -105,7 +125,8 @@ export function bindGlobalEvents() {
 
   const dl = byId('voice-download-btn');
   if (dl) {
-    dl.innerHTML = `${svgIcon('download', 16)} دانلود صدای ژاپنی (Download Voice Pack)`;
+    if (state.platform === 'linux') showLinuxVoiceTexts(dl);
+    else dl.innerHTML = `${svgIcon('download', 16)} دانلود صدای ژاپنی (Download Voice Pack)`;
     dl.addEventListener('click', openVoiceSettings);
   }
   const test = byId('voice-test-btn');
@@ -169,9 +190,25 @@ export async function resetProgressFlow() {
   showToast('پیشرفت بازنشانی شد.', 'success');
 }
 
+// Linux has no Japanese system voice to download: the voice row of the
+// settings says so, and its button turns on the high-quality (online) voice.
+function showLinuxVoiceTexts(button) {
+  const row = button.closest('.setting-row');
+  const label = row?.querySelector('label');
+  const [fa, en] = row ? row.querySelectorAll('.setting-note') : [];
+  if (label) label.textContent = bilingualText('صدای ژاپنی', 'Japanese Voice');
+  if (fa) fa.textContent = 'صداهای خود سیستم در لینوکس ژاپنی ندارند؛ برای شنیدن تلفظ ژاپنی صدای با کیفیت (آنلاین) را روشن کنید. این صدا به اینترنت نیاز دارد.';
+  if (en) en.textContent = 'The system voices on Linux have no Japanese: turn on the high-quality (online) voice to hear Japanese pronunciation. It needs an internet connection.';
+  button.innerHTML = `${svgIcon('musicNote', 16)} ${bilingualText('صدای با کیفیت', 'High-quality Voice')}`;
+}
+
 const VOICE_DETAIL = 'Windows Settings → Time & Language → Speech → Manage voices → Add voices → Japanese (日本語)';
 
 export function openVoiceSettings() {
+  if (state.platform === 'linux') {
+    setAudioMode('server');
+    return;
+  }
   let opened = false;
   try {
     opened = !!window.open('ms-settings:speech', '_blank');

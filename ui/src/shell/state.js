@@ -30,7 +30,13 @@ export const state = {
   selectedLesson: null,
   lessonProgress: {},
   multilang: { ...MULTILANG_DEFAULTS },
+  platform: null, // the host's system ("linux", "windows", ...); null in a plain browser
 };
+
+// Settles once start-up has applied the host's init record and platform.
+let settleStartup;
+export const startupApplied = new Promise((resolve) => { settleStartup = resolve; });
+export function markStartupApplied() { settleStartup(); }
 
 export function resetMultilangSelections() {
   if (!state.multilang || typeof state.multilang !== 'object') state.multilang = {};

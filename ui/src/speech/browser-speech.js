@@ -3,6 +3,9 @@
 // start watchdog with one retry without an explicit voice, and a hint on how
 // to install a Japanese voice. English and French take a short path.
 import { showToast } from '../widgets/toast.js';
+import { bilingualText } from '../widgets/text.js';
+import { state, startupApplied } from '../shell/state.js';
+import { hasBridge } from '../shell/bridge.js';
 
 export const JA_RATE = 0.85;
 export const WESTERN_RATE = 0.9;
@@ -22,6 +25,31 @@ const MSG_FAILED = 'پخش صدا ممکن نشد.';
 const INSTALL_HINT = 'لطفاً یک صدای ژاپنی نصب کنید: Settings → Time & Language → Speech → Add voices → Japanese';
 const STARTUP_TITLE = 'صدای ژاپنی یافت نشد';
 const STARTUP_HINT = 'برای پخش تلفظها یک صدای ژاپنی نصب کنید — Settings → Download Japanese Voice — یا: Windows Settings → Time & Language → Speech → Add voices → Japanese';
+// On Linux the web view's own voices have no Japanese and there is nothing
+// to install: what helps is the high-quality (online) voice.
+const LINUX_STARTUP_HINT = bilingualText(
+  'صداهای این سیستم ژاپنی ندارند. برای شنیدن تلفظ‌ها صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کنید',
+  'turn on the high-quality (online) voice');
+const LINUX_INSTALL_HINT = bilingualText(
+  'صداهای این سیستم ژاپنی ندارند؛ صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کنید',
+  'turn on the high-quality (online) voice');
+const LINUX_OFFLINE_HINT = bilingualText(
+  'صدای «با کیفیت» (آنلاین) در دسترس نبود و صداهای این سیستم ژاپنی ندارند؛ اتصال اینترنت را بررسی کنید',
+  'the high-quality voice needs the internet');
+
+// The hints for the system the page runs on (the host says which; a plain
+// browser and Windows get the Windows wording).
+//   startupVoiceHint: the start-up toast's description, or null for no toast:
+//     on Linux with the high-quality voice already chosen there is nothing to ask.
+//   installVoiceHint: the description of the install-voice toast.
+export function startupVoiceHint(platform, audioMode) {
+  if (platform !== 'linux') return STARTUP_HINT;
+  return audioMode === 'server' ? null : LINUX_STARTUP_HINT;
+}
+export function installVoiceHint(platform, audioMode) {
+  if (platform !== 'linux') return INSTALL_HINT;
+  return audioMode === 'server' ? LINUX_OFFLINE_HINT : LINUX_INSTALL_HINT;
+}
 
 const g = globalThis;
 
@@ -100,14 +128,23 @@ export function checkStartupJapaneseVoice() {
     return;
   }
   startupVoiceToastShown = true;
-  if (!voices.some((v) => langOf(v).startsWith('ja'))) showToast(STARTUP_TITLE, 'info', STARTUP_HINT);
+  if (voices.some((v) => langOf(v).startsWith('ja'))) return;
+  const show = () => {
+    const hint = startupVoiceHint(state.platform, state.audioMode);
+    if (hint) showToast(STARTUP_TITLE, 'info', hint);
+  };
+  // Inside the host the hint depends on the platform and the audio mode,
+  // which start-up learns from the host.
+  if (hasBridge()) startupApplied.then(show);
+  else show();
 }
 
 export function showInstallJapaneseVoiceToast(detail) {
   if (ttsToastShownRecently) return;
   ttsToastShownRecently = true;
   setTimeout(() => { ttsToastShownRecently = false; }, INSTALL_TOAST_BLOCK_MS);
-  showToast(MSG_FAILED, 'error', detail ? `${INSTALL_HINT} (${detail})` : INSTALL_HINT);
+  const hint = installVoiceHint(state.platform, state.audioMode);
+  showToast(MSG_FAILED, 'error', detail ? `${hint} (${detail})` : hint);
 }
 
 // Voice probing from script start: at once, on every change of the voice

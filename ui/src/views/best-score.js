@@ -7,6 +7,7 @@
 // render), and a last score above the kept best counts as the best.
 import { state } from '../shell/state.js';
 import { faDigits } from '../widgets/text.js';
+import { renameWordKeys } from '../content/multilang.js';
 
 export const BEST_SCORES_KEY = 'vl_best_scores';
 
@@ -49,6 +50,14 @@ export function recordBestScore(key) {
     map[key] = last;
     writeAll(map);
   }
+}
+
+// Moves kept bests from former word keys to current ones (see
+// formerWordKeys); where both exist the higher score stays.
+export function renameBestScores(renames) {
+  const { map, moved } = renameWordKeys(readAll(), renames, (a, b) => Math.max(clampScore(a), clampScore(b)));
+  if (moved) writeAll(map);
+  return moved;
 }
 
 // Drops the best of every word that has no progress record any more.

@@ -3,10 +3,10 @@
 // buttons into the learn, practice and (for vocabulary courses) lessons tabs.
 import { state } from '../shell/state.js';
 import { switchTab } from '../shell/nav.js';
-import { GUIDE_PLAN, EN_GUIDE_PLAN, FR_GUIDE_PLAN, GUIDE_INTRO, GUIDE_TIPS } from '../content/guide.js';
+import { GUIDE_PLAN, EN_GUIDE_PLAN, FR_GUIDE_PLAN, GUIDE_INTRO, GUIDE_TIPS, GUIDE_READING_KEY } from '../content/guide.js';
 import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
-import { faDigits, ltr } from '../widgets/text.js';
+import { faDigits, faMixed, ltr } from '../widgets/text.js';
 
 // The learning cycle: icon, Persian and English title, and the description
 // for the kana course and for the vocabulary courses.
@@ -63,6 +63,24 @@ function dayHtml(day, i, kana) {
     '</div>';
 }
 
+// The reading key of the English or French words: how their pronunciation
+// spelling reads (stress capitals, oo and uu, nasals ...); none for Japanese.
+export function readingKeyHtml(lang) {
+  const key = Object.prototype.hasOwnProperty.call(GUIDE_READING_KEY, lang) ? GUIDE_READING_KEY[lang] : null;
+  if (!key) return '';
+  const rows = key.rows.map((r) => '<li class="reading-key-row">' +
+      `<span class="reading-key-sample" dir="ltr">${escapeHtml(r.sample)}</span>` +
+      `<span class="reading-key-fa fa-text">${faMixed(r.fa)}</span>` +
+      `<span class="reading-key-example" dir="ltr">${escapeHtml(r.example)}</span>` +
+    '</li>').join('');
+  return '<section class="guide-section reading-key" id="guide-reading-key">' +
+      `<h2 class="section-title fa-text">${icon('sound', 18)} راهنمای خواندن تلفظ · ${ltr('Reading key')}</h2>` +
+      `<p class="guide-plan-note fa-text">${escapeHtml(key.intro_fa)}</p>` +
+      `<p class="guide-plan-note en-text">${escapeHtml(key.intro_en)}</p>` +
+      `<ul class="reading-key-list">${rows}</ul>` +
+    '</section>';
+}
+
 export function renderGuide() {
   const inner = document.getElementById('guide-inner');
   if (!inner) return;
@@ -88,6 +106,7 @@ export function renderGuide() {
       '<p class="guide-plan-note fa-text">هر روز ۲۰ تا ۳۰ دقیقه وقت بگذار. مهم‌تر از مدت زمان، <b>هر روز تمرین کردن</b> است.</p>' +
       `<div class="day-list">${plan.map((d, i) => dayHtml(d, i, kana)).join('')}</div>` +
     '</section>' +
+    readingKeyHtml(lang) +
     '<div class="tips-box">' +
       `<h3 class="section-title fa-text">${icon('sparkles', 18)} نکات طلایی</h3>` +
       `<ul class="tips-grid">${tips.map((t) => `<li class="fa-text">${escapeHtml(t)}</li>`).join('')}</ul>` +

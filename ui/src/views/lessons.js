@@ -19,6 +19,7 @@ import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
 import { showToast } from '../widgets/toast.js';
 import { faDigits, faCount, faPercent, ltr } from '../widgets/text.js';
+import { genderTagHtml } from './word-grid.js';
 import {
   QUIZ_MIN_WORDS, QUIZ_STEP_MS, createQuizRun, showQuestion, answerQuestion, isAnswered, advance,
   quizResults, percentOf,
@@ -159,6 +160,7 @@ function wordCard(lang, c, w) {
         '<div class="word-kana-row">' +
           target(lang, 'word-kana', w.word) +
           `<span class="word-romaji" dir="ltr">${escapeHtml(w.reading)}</span>` +
+          genderTagHtml(w) +
         '</div>' +
         '<div class="word-meanings">' +
           `<span class="word-meaning-en en-text" dir="ltr">${escapeHtml(w.meaning_en)}</span>` +

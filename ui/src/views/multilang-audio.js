@@ -16,6 +16,7 @@ import { escapeHtml } from '../widgets/escape.js';
 import { faDigits, ltr, bilingual, bilingualText } from '../widgets/text.js';
 import { startSequence } from './sequencer.js';
 import { installPlayIcon, playButtonHtml } from './play-button.js';
+import { genderTagHtml } from './word-grid.js';
 
 export const SEARCH_DEBOUNCE_MS = 200;
 export const PAUSE_AFTER_END_MS = 200;
@@ -133,7 +134,8 @@ const SOUND_16 = svgIcon('sound', 16);
 // Bare cells, styled by column in the style sheet (the Latin ones isolated
 // left-to-right): the tables hold every word, so each row is kept small.
 function rowHtml(w) {
-  return `<tr><td>${escapeHtml(w.word)}</td><td>${escapeHtml(w.reading)}</td>` +
+  const gender = genderTagHtml(w);
+  return `<tr><td>${escapeHtml(w.word)}${gender ? ` ${gender}` : ''}</td><td>${escapeHtml(w.reading)}</td>` +
     `<td>${escapeHtml(w.meaning_en)}</td><td>${escapeHtml(w.meaning_fa)}</td>` +
     `<td>${playButtonHtml(w.word)}</td></tr>`;
 }

@@ -10,6 +10,7 @@ import { getLetterStrokes, mountWordStrokeAnimator } from '../handwriting/index.
 import {
   bindWordColumn, CATEGORY_SELECT_HOST, displayText, wordGridHtml, learnedMark, bindGridArrows, findWordByKey,
   replaceKeepingFocus, bindSpeechButtons, speechButtonHtml, messageHtml, NO_DATA, CHOOSE_WORD, WORD_NOT_FOUND,
+  genderTagHtml,
 } from './word-grid.js';
 import { bestBadgeHtml, pruneBestScores } from './best-score.js';
 
@@ -28,6 +29,9 @@ function letterGroups(lang) {
   if (lang === 'fr') groups.push({ fa: 'حروف نشانه‌دار فرانسوی', en: 'Accented letters', letters: FRENCH_ACCENTED });
   return groups;
 }
+
+// Where the spelling of readings is explained.
+const READING_HINT = 'حروف بزرگ = هجای تکیه‌دار؛ راهنمای خواندن تلفظ در تب «راهنما»';
 
 const countLabel = (n, one, many) => `${n} ${n === 1 ? one : many}`;
 
@@ -139,7 +143,8 @@ export function renderMultilangLearnDetail() {
         '<div class="vl-head-main">' +
           `<div class="vl-word-box vl-word-box-lg" dir="ltr">${escapeHtml(displayText(w.word))}</div>` +
           '<div class="vl-facts">' +
-            `<div class="vl-reading" dir="ltr">${escapeHtml(w.reading)}</div>` +
+            `<div class="vl-reading" dir="ltr" title="${READING_HINT}">${escapeHtml(w.reading)}</div>` +
+            genderTagHtml(w) +
             `<div class="vl-meaning-en" dir="ltr">${escapeHtml(w.meaning_en)}</div>` +
             `<div class="vl-meaning-fa">${escapeHtml(w.meaning_fa)}</div>` +
             `<span class="vl-chip">${ltr(cat.title_en)} · ${escapeHtml(cat.title_fa)}</span>` +

@@ -11,6 +11,7 @@ import { setupWordDrawingCanvas } from '../handwriting/index.js';
 import {
   bindWordColumn, CATEGORY_SELECT_HOST, displayText, wordGridHtml, starsMark, findWordByKey, firstWordKey,
   bindSpeechButtons, speechButtonHtml, messageHtml, NO_DATA, CHOOSE_WORD, WORD_NOT_FOUND,
+  genderTagHtml,
 } from './word-grid.js';
 import { bestBadgeHtml, recordBestScore, pruneBestScores } from './best-score.js';
 
@@ -85,6 +86,7 @@ export function renderMultilangPracticeDetail() {
           `<div class="vl-word-box" dir="ltr">${escapeHtml(displayText(w.word))}</div>` +
           '<div class="vl-facts">' +
             `<div class="vl-reading vl-reading-sm" dir="ltr">${escapeHtml(w.reading)}</div>` +
+            genderTagHtml(w) +
             `<div class="vl-meaning-en" dir="ltr">${escapeHtml(w.meaning_en)}</div>` +
             `<div class="vl-meaning-fa vl-meaning-fa-sm">${escapeHtml(w.meaning_fa)}</div>` +
           '</div>' +

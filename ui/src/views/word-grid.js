@@ -4,8 +4,8 @@
 import { escapeHtml } from '../widgets/escape.js';
 import { svgIcon } from '../widgets/icons.js';
 import { buildCustomSelect } from '../widgets/select.js';
-import { faDigits, ltrText } from '../widgets/text.js';
-import { multilangWordKey } from '../content/multilang.js';
+import { faDigits, ltr, ltrText } from '../widgets/text.js';
+import { multilangWordKey, genderLabel } from '../content/multilang.js';
 import { playAudio } from '../speech/index.js';
 import { state } from '../shell/state.js';
 
@@ -194,6 +194,16 @@ export function replaceKeepingFocus(el, html) {
 }
 
 // ---- detail panels ----
+
+// The gender tag of a word whose article hides it, "مؤنث (f.)", or '' for
+// every other word. The learn, practice, lessons and listening views show
+// it beside the word.
+export function genderTagHtml(w) {
+  const g = genderLabel(w);
+  if (!g) return '';
+  const title = `${g.fa} — ${ltrText(g.en)}`;
+  return `<span class="vl-gender" dir="rtl" title="${escapeHtml(title)}">${escapeHtml(g.fa)} ${ltr(`(${g.short})`)}</span>`;
+}
 
 // Speech buttons: each element with data-audio speaks its text in `lang`;
 // the click stops at the button.

@@ -12,7 +12,8 @@ export function showToast(msg, type, desc) {
   const el = document.createElement('div');
   el.className = type ? `toast ${type}` : 'toast';
   el.innerHTML = `<div class="toast-msg">${escapeHtml(msg)}</div>` +
-    (desc ? `<div class="toast-desc">${escapeHtml(desc)}</div>` : '');
+    // A description may be a path or other Latin text: its direction is its own.
+    (desc ? `<div class="toast-desc" dir="auto">${escapeHtml(desc)}</div>` : '');
   box.appendChild(el);
   setTimeout(() => {
     el.style.opacity = '0';

@@ -1,0 +1,66 @@
+#include "core/books.h"
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "core/fileio.h"
+#include "core/store.h"
+
+namespace vl {
+
+std::string vocabularyBookFor(const std::string& lang) {
+  if (lang == "en") return "kana-tovari-book-en.pdf";
+  if (lang == "fr") return "kana-tovari-book-fr.pdf";
+  return "kana-tovari-book-ja.pdf";
+}
+
+std::string embeddedBookName(const std::string& fileName) { return "books/" + fileName; }
+
+std::string chooseFolder(const std::vector<std::string>& candidates) {
+  std::error_code ec;
+  for (const auto& c : candidates)
+    if (!c.empty() && std::filesystem::is_directory(c, ec)) return c;
+  return {};
+}
+
+SavedBook savePDFToDownloads(std::string_view data, const std::string& fileName,
+                             const std::vector<std::string>& folders) {
+  if (data.empty()) return {{}, "PDF not embedded"};
+  if (folders.empty() || folders.back().empty()) return {{}, "cannot determine the home folder"};
+  std::string dir = chooseFolder(folders);
+  if (dir.empty()) return {{}, "the home folder " + folders.back() + " does not exist"};
+  std::string path = (std::filesystem::path(dir) / fileName).string();
+  std::string error;
+  if (!writeFileAtomic(path, data, 0644, &error)) return {{}, error};
+  return {path, {}};
+}
+
+std::string savedBookReply(const SavedBook& saved) {
+  if (!saved.error.empty()) return statusError(saved.error);
+  nlohmann::ordered_json o;
+  o["path"] = saved.path;
+  o["status"] = "ok";
+  try {
+    return o.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  } catch (const nlohmann::json::exception&) {
+    return "null";
+  }
+}
+
+namespace {
+std::string saveBook(const std::string& fileName, const BookLookup& books, const FolderList& folders) {
+  auto data = books(embeddedBookName(fileName));
+  return savedBookReply(savePDFToDownloads(data.value_or(std::string_view()), fileName, folders()));
+}
+}  // namespace
+
+std::string downloadPDF(const BookLookup& books, const FolderList& folders) {
+  return saveBook(kKanaBook, books, folders);
+}
+
+std::string downloadPDFFor(const std::string& lang, const BookLookup& books, const FolderList& folders) {
+  return saveBook(vocabularyBookFor(lang), books, folders);
+}
+
+}  // namespace vl

@@ -1,0 +1,48 @@
+#pragma once
+// The books carried in the executable and their export into the learner's
+// download folder.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vl {
+
+inline constexpr const char* kKanaBook = "kana-tovari-book.pdf";
+
+// The vocabulary book's file name for a learning language: English and
+// French have their own, every other code gets the Japanese book.
+std::string vocabularyBookFor(const std::string& lang);
+
+// The embedded name of a book file ("books/" + file name).
+std::string embeddedBookName(const std::string& fileName);
+
+// The first of `candidates` that exists and is a folder; empty when none is.
+std::string chooseFolder(const std::vector<std::string>& candidates);
+
+struct SavedBook {
+  std::string path;   // the written file on success
+  std::string error;  // the failure's message; empty on success
+};
+
+// Writes `data` as `fileName` into the first existing folder of `folders`
+// (most preferred first, the home folder last), replacing a file of that name.
+// The write is atomic: a temporary file beside the target is flushed and
+// renamed, so a failed save leaves neither a half-written book nor the
+// temporary file behind.
+SavedBook savePDFToDownloads(std::string_view data, const std::string& fileName,
+                             const std::vector<std::string>& folders);
+
+// The reply text of the page functions: {"path":…,"status":"ok"} or {"error":…}.
+std::string savedBookReply(const SavedBook& saved);
+
+using BookLookup = std::function<std::optional<std::string_view>(const std::string& embeddedName)>;
+using FolderList = std::function<std::vector<std::string>()>;
+
+// vlDownloadPDF: saves the kana book.
+std::string downloadPDF(const BookLookup& books, const FolderList& folders);
+// vlDownloadPDFFor: saves the vocabulary book of `lang`.
+std::string downloadPDFFor(const std::string& lang, const BookLookup& books, const FolderList& folders);
+
+}  // namespace vl

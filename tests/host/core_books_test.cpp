@@ -1,0 +1,144 @@
+// Saving the embedded books into a temporary home folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/books.h"
+#include "core/bridge.h"
+#include "core/fileio.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Distinct contents per book, the French one larger than a write buffer.
+const std::map<std::string, std::string> kBooks = {
+    {"books/kana-tovari-book.pdf", "%PDF-kana"},
+    {"books/kana-tovari-book-ja.pdf", "%PDF-ja"},
+    {"books/kana-tovari-book-en.pdf", "%PDF-en"},
+    {"books/kana-tovari-book-fr.pdf", "%PDF-fr" + std::string(300000, 'x')},
+};
+
+std::optional<std::string_view> lookup(const std::string& name) {
+  auto it = kBooks.find(name);
+  if (it == kBooks.end()) return std::nullopt;
+  return std::string_view(it->second);
+}
+
+class BookHome : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vl-books-XXXXXX";
+    home_ = mkdtemp(tmpl);
+    downloads_ = home_ + "/Downloads";
+  }
+  void TearDown() override {
+    ::chmod(downloads_.c_str(), 0755);
+    fs::remove_all(home_);
+  }
+  vl::FolderList folders() const {
+    return [home = home_] { return std::vector<std::string>{home + "/Downloads", home}; };
+  }
+  static nlohmann::json parse(const std::string& reply) { return nlohmann::json::parse(reply); }
+  static std::vector<std::string> entries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string home_, downloads_;
+};
+
+}  // namespace
+
+TEST_F(BookHome, FrenchBookGoesToDownloadsAndASecondSaveReplacesIt) {
+  fs::create_directory(downloads_);
+  const std::string want = downloads_ + "/kana-tovari-book-fr.pdf";
+  std::ofstream(want) << "an older, different file that is longer than nothing at all";
+  for (int i = 0; i < 2; ++i) {
+    std::string reply = vl::downloadPDFFor("fr", lookup, folders());
+    EXPECT_EQ(reply, R"({"path":")" + want + R"(","status":"ok"})");
+    EXPECT_EQ(vl::readFile(want), kBooks.at("books/kana-tovari-book-fr.pdf"));
+    EXPECT_EQ(entries(downloads_), std::vector<std::string>{"kana-tovari-book-fr.pdf"}) << "no copy, no temporary file";
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(want.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST_F(BookHome, LanguageCodesPickTheirBook) {
+  fs::create_directory(downloads_);
+  const std::pair<const char*, const char*> cases[] = {
+      {"ja", "kana-tovari-book-ja.pdf"}, {"en", "kana-tovari-book-en.pdf"}, {"fr", "kana-tovari-book-fr.pdf"},
+      {"de", "kana-tovari-book-ja.pdf"}, {"", "kana-tovari-book-ja.pdf"},   {"FR", "kana-tovari-book-ja.pdf"},
+  };
+  for (auto [lang, file] : cases) {
+    auto reply = parse(vl::downloadPDFFor(lang, lookup, folders()));
+    EXPECT_EQ(reply["path"], downloads_ + "/" + file) << lang;
+    EXPECT_EQ(vl::readFile(downloads_ + "/" + file), kBooks.at(std::string("books/") + file)) << lang;
+  }
+  EXPECT_EQ(parse(vl::downloadPDF(lookup, folders()))["path"], downloads_ + "/kana-tovari-book.pdf");
+  EXPECT_EQ(vl::readFile(downloads_ + "/kana-tovari-book.pdf"), "%PDF-kana");
+}
+
+TEST_F(BookHome, BridgeCallWithoutALanguageSavesTheJapaneseBook) {
+  vl::Bridge bridge;
+  bridge.bindTyped("vlDownloadPDFFor", [this](std::string lang) { return vl::downloadPDFFor(lang, lookup, folders()); });
+  auto r = bridge.call("vlDownloadPDFFor", nlohmann::json::array({nullptr}));
+  ASSERT_TRUE(r.ok);
+  // The reply travels as a JSON string holding the JSON reply text.
+  EXPECT_EQ(parse(nlohmann::json::parse(r.value).get<std::string>())["path"], home_ + "/kana-tovari-book-ja.pdf");
+}
+
+TEST_F(BookHome, WithoutDownloadsTheBookGoesToTheHomeFolder) {
+  std::ofstream(downloads_) << "a file named Downloads is not a folder";
+  auto reply = parse(vl::downloadPDF(lookup, folders()));
+  EXPECT_EQ(reply["status"], "ok");
+  EXPECT_EQ(reply["path"], home_ + "/kana-tovari-book.pdf");
+  EXPECT_EQ(vl::readFile(home_ + "/kana-tovari-book.pdf"), "%PDF-kana");
+}
+
+TEST_F(BookHome, TheDesktopDownloadFolderComesFirst) {
+  fs::create_directory(downloads_);
+  fs::create_directory(home_ + "/Téléchargements");
+  auto list = [this] { return std::vector<std::string>{home_ + "/Téléchargements", downloads_, home_}; };
+  EXPECT_EQ(parse(vl::downloadPDFFor("en", lookup, list))["path"], home_ + "/Téléchargements/kana-tovari-book-en.pdf");
+  // A configured folder that is gone falls back to Downloads.
+  fs::remove(home_ + "/Téléchargements/kana-tovari-book-en.pdf");
+  fs::remove(home_ + "/Téléchargements");
+  EXPECT_EQ(parse(vl::downloadPDFFor("en", lookup, list))["path"], downloads_ + "/kana-tovari-book-en.pdf");
+}
+
+TEST_F(BookHome, FailedSavesReplyWithTheErrorAndLeaveNothingBehind) {
+  fs::create_directory(downloads_);
+  // The target name is taken by a folder: the rename fails after the data was written.
+  fs::create_directory(downloads_ + "/kana-tovari-book-fr.pdf");
+  auto reply = parse(vl::downloadPDFFor("fr", lookup, folders()));
+  ASSERT_TRUE(reply.contains("error")) << reply;
+  EXPECT_EQ(reply.size(), 1u);
+  EXPECT_NE(reply["error"].get<std::string>().find(downloads_ + "/kana-tovari-book-fr.pdf"), std::string::npos) << reply;
+  EXPECT_EQ(entries(downloads_), std::vector<std::string>{"kana-tovari-book-fr.pdf"}) << "no stray temporary file";
+
+  // A folder the learner may not write into (only meaningful without root's rights).
+  if (::geteuid() != 0) {
+    fs::remove(downloads_ + "/kana-tovari-book-fr.pdf");
+    ::chmod(downloads_.c_str(), 0555);
+    reply = parse(vl::downloadPDFFor("fr", lookup, folders()));
+    EXPECT_NE(reply.value("error", "").find("Permission denied"), std::string::npos) << reply;
+    EXPECT_TRUE(fs::is_empty(downloads_));
+  }
+
+  // A book missing from the executable.
+  auto none = [](const std::string&) -> std::optional<std::string_view> { return std::nullopt; };
+  EXPECT_EQ(vl::downloadPDF(none, folders()), R"({"error":"PDF not embedded"})");
+  // No home folder at all.
+  EXPECT_EQ(parse(vl::downloadPDF(lookup, [] { return std::vector<std::string>{}; })).count("error"), 1u);
+}

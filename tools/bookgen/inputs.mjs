@@ -1,0 +1,130 @@
+// Prepares what the book generator reads: one JSON snapshot of the course
+// content the page shows (kana table, vocabulary catalogue, the books' own
+// texts) and the app's font files trimmed to the characters the books use.
+//   node tools/bookgen/inputs.mjs --out DIR
+// writes DIR/book-data.json and DIR/fonts/*.ttf. The fonts are kept in a
+// cache keyed by the characters and the font packages, so a content change
+// that adds no character costs no trimming.
+import { readFile, writeFile, mkdir, rm, utimes } from 'node:fs/promises';
+import { createHash } from 'node:crypto';
+import { join, dirname, resolve } from 'node:path';
+import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
+import subsetFont from 'subset-font';
+import { parseFontFaces, selectFaces } from '../../ui/fonts.mjs';
+import { KANA, GROUP_META } from '../../ui/src/content/kana.js';
+import { MULTILANG } from '../../ui/src/content/multilang.js';
+
+const require = createRequire(import.meta.url);
+const here = dirname(fileURLToPath(import.meta.url));
+
+// Families and weights the books set text in.
+export const BOOK_FONTS = [
+  { pkg: '@fontsource/vazirmatn', weights: [400, 700] },
+  { pkg: '@fontsource/noto-sans-jp', weights: [400, 700] },
+  { pkg: '@fontsource/noto-serif-jp', weights: [700] },
+];
+
+function codePointsOf(value) {
+  const cps = new Set();
+  const walk = (v) => {
+    if (typeof v === 'string') for (const ch of v) cps.add(ch.codePointAt(0));
+    else if (Array.isArray(v)) v.forEach(walk);
+    else if (v && typeof v === 'object') Object.values(v).forEach(walk);
+  };
+  walk(value);
+  // Digits, punctuation and the page numbers' characters in every book.
+  for (let cp = 0x20; cp < 0x7f; cp++) cps.add(cp);
+  for (const ch of '۰۱۲۳۴۵۶۷۸۹«»·—–’‘“”…\u200c\u200f') cps.add(ch.codePointAt(0));
+  return cps;
+}
+
+// The fontconfig setup of the generator: only this folder, and the family
+// and weight of each file set from the package it came from. The @fontsource
+// files are instances of variable fonts whose own names say "Thin" or
+// "ExtraLight" whatever their weight, which would hide the real family.
+function fontConfig(fontDir) {
+  const xml = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+  let rules = '';
+  for (const { pkg, weights } of BOOK_FONTS) {
+    const family = { vazirmatn: 'Vazirmatn', 'noto-sans-jp': 'Noto Sans JP', 'noto-serif-jp': 'Noto Serif JP' }[pkg.split('/')[1]];
+    for (const w of weights) {
+      rules += `  <match target="scan">
+    <test name="file" compare="contains"><string>/${pkg.split('/')[1]}-${w}-</string></test>
+    <edit name="family" mode="assign_replace"><string>${family}</string></edit>
+    <edit name="style" mode="assign_replace"><string>${w >= 700 ? 'Bold' : 'Regular'}</string></edit>
+    <edit name="weight" mode="assign_replace"><const>${w >= 700 ? 'bold' : 'regular'}</const></edit>
+  </match>
+`;
+    }
+  }
+  return `<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>${xml(fontDir)}</dir>
+  <cachedir>${xml(join(fontDir, 'cache'))}</cachedir>
+${rules}</fontconfig>
+`;
+}
+
+async function trimFonts(cps, outDir) {
+  const key = createHash('sha256');
+  key.update(JSON.stringify([...cps].sort((a, b) => a - b)));
+  for (const { pkg, weights } of BOOK_FONTS) key.update(`${pkg}@${require(`${pkg}/package.json`).version}:${weights}`);
+  key.update(await readFile(fileURLToPath(import.meta.url)));
+  const fontDir = resolve(outDir, 'fonts');
+  key.update(fontDir);
+  const stamp = key.digest('hex');
+  try {
+    if ((await readFile(join(fontDir, 'stamp'), 'utf8')) === stamp) {
+      // Up to date: only mark it as made now, for the build's bookkeeping.
+      const now = new Date();
+      await utimes(join(fontDir, 'stamp'), now, now);
+      return;
+    }
+  } catch { /* not made yet */ }
+  await rm(fontDir, { recursive: true, force: true });
+  await mkdir(fontDir, { recursive: true });
+  for (const { pkg, weights } of BOOK_FONTS) {
+    const pkgDir = dirname(require.resolve(`${pkg}/package.json`));
+    for (const w of weights) {
+      const faces = parseFontFaces(await readFile(join(pkgDir, `${w}.css`), 'utf8'));
+      const chosen = selectFaces(faces, cps);
+      await Promise.all(chosen.map(async (face, i) => {
+        // Each file keeps every wanted character it has (not only the ones
+        // it was chosen for), so a run of one script never has to change
+        // files for a shared mark such as the zero-width non-joiner.
+        const own = [...cps].filter((cp) => face.ranges.some(([lo, hi]) => cp >= lo && cp <= hi));
+        const data = await subsetFont(await readFile(join(pkgDir, face.file)), String.fromCodePoint(...own),
+          { targetFormat: 'truetype' });
+        const name = `${pkg.split('/')[1]}-${w}-${String(i).padStart(3, '0')}.ttf`;
+        await writeFile(join(fontDir, name), data);
+      }));
+    }
+  }
+  await writeFile(join(fontDir, 'fonts.conf'), fontConfig(fontDir));
+  await writeFile(join(fontDir, 'stamp'), stamp);
+}
+
+async function main() {
+  const args = process.argv.slice(2);
+  const outDir = args[args.indexOf('--out') + 1];
+  if (!outDir || args.indexOf('--out') < 0) throw new Error('usage: inputs.mjs --out DIR');
+  const texts = JSON.parse(await readFile(join(here, 'texts.json'), 'utf8'));
+  const data = {
+    texts,
+    groups: GROUP_META,
+    kana: KANA.map((k) => ({
+      char: k.char, romaji: k.romaji, script: k.script, group: k.group,
+      pron_fa: k.pron_fa, pron_en: k.pron_en, strokeCount: k.strokeCount,
+      strokes: k.strokes.map((s) => ({ order: s.order, direction_fa: s.direction_fa, direction_en: s.direction_en })),
+      examples: k.examples || [],
+    })),
+    vocab: Object.fromEntries(['ja', 'en', 'fr'].map((code) => [code, MULTILANG[code]])),
+  };
+  await mkdir(outDir, { recursive: true });
+  await writeFile(join(outDir, 'book-data.json'), JSON.stringify(data));
+  await trimFonts(codePointsOf(data), outDir);
+}
+
+await main();
