@@ -6,6 +6,7 @@
 // Prints milliseconds (median of 5 runs) and microseconds per entry.
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,14 +48,27 @@ std::string pageText(const vl::ProgressMap& m) {
   return nlohmann::json{{"entries", entries}}.dump();
 }
 
-double medianMs(const std::function<void()>& f, int runs = 5) {
-  std::vector<double> t;
+double cpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// Median wall-clock milliseconds of `runs` calls; `cpu` receives the median
+// of the process's CPU time, which a shared machine stretches less, and which
+// leaves out waiting for the disk to flush.
+double medianMs(const std::function<void()>& f, double* cpu = nullptr, int runs = 5) {
+  std::vector<double> t, c;
   for (int i = 0; i < runs; ++i) {
     auto a = std::chrono::steady_clock::now();
+    double c0 = cpuMs();
     f();
+    c.push_back(cpuMs() - c0);
     t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
   }
   std::sort(t.begin(), t.end());
+  std::sort(c.begin(), c.end());
+  if (cpu) *cpu = c[c.size() / 2];
   return t[t.size() / 2];
 }
 
@@ -65,10 +79,10 @@ int main(int argc, char** argv) {
   char tmpl[] = "/tmp/vl-store-bench-XXXXXX";
   const std::string home = mkdtemp(tmpl);
 
-  std::printf("%8s %9s | %-17s %-17s %-17s %-17s\n", "entries", "file MB", "encode", "init record", "save (page)",
-              "load (start-up)");
-  std::printf("%8s %9s | %-17s %-17s %-17s %-17s\n", "", "", "ms  (us/entry)", "ms  (us/entry)", "ms  (us/entry)",
-              "ms  (us/entry)");
+  std::printf("%8s %9s | %-17s %-17s %-17s %-17s | %-17s %-17s\n", "entries", "file MB", "encode", "init record",
+              "save (page)", "load (start-up)", "save CPU", "load CPU");
+  std::printf("%8s %9s | %-17s %-17s %-17s %-17s | %-17s %-17s\n", "", "", "ms  (us/entry)", "ms  (us/entry)",
+              "ms  (us/entry)", "ms  (us/entry)", "ms  (us/entry)", "ms  (us/entry)");
   for (int n : {1000, 2238, 10000, 40000, 100000, 360000}) {
     const auto map = makeMap(n);
     const std::string text = pageText(map);
@@ -77,21 +91,22 @@ int main(int argc, char** argv) {
     double encode = medianMs([&] { file = vl::encodeProgressFile(map); });
     store.bridgeSaveProgress(text);
     double init = medianMs([&] { (void)store.bridgeInit(); });
-    double save = medianMs([&] { store.bridgeSaveProgress(text); });
+    double saveCpu = 0, loadCpu = 0;
+    double save = medianMs([&] { store.bridgeSaveProgress(text); }, &saveCpu);
     double load = medianMs([&] {
       vl::Store fresh(home);
       fresh.loadProgress();
       if (fresh.progress()->size() != map.size()) std::abort();
-    });
+    }, &loadCpu);
     auto cell = [n](double ms) {
-      static char buf[4][32];
+      static char buf[6][32];
       static int k = 0;
-      char* b = buf[k++ % 4];
+      char* b = buf[k++ % 6];
       std::snprintf(b, 32, "%7.2f (%5.2f)", ms, ms * 1000 / n);
       return b;
     };
-    std::printf("%8d %9.1f | %-17s %-17s %-17s %-17s\n", n, static_cast<double>(file.size()) / (1 << 20), cell(encode),
-                cell(init), cell(save), cell(load));
+    std::printf("%8d %9.1f | %-17s %-17s %-17s %-17s | %-17s %-17s\n", n, static_cast<double>(file.size()) / (1 << 20),
+                cell(encode), cell(init), cell(save), cell(load), cell(saveCpu), cell(loadCpu));
     std::fflush(stdout);
   }
 
