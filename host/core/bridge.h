@@ -108,14 +108,21 @@ class Bridge {
   Reply call(const std::string& name, const nlohmann::json& args) const;
 
   // Decodes a raw message from the page's shim ({"doc","id","name","args"}).
-  // Nothing when the message cannot be read.
+  // A message that names its document and call id but cannot be read whole
+  // (text that is not valid JSON or Unicode, such as a lone surrogate, nesting
+  // past the limit, members of the wrong type) comes back with `error` set, so
+  // the call can still be answered. Nothing when there is no call to answer.
   struct Message {
     std::string doc;
     long long id = 0;
     std::string name;
     nlohmann::json args;
+    std::string error;  // non-empty: reject the call with this reason
   };
   static std::optional<Message> parseMessage(const std::string& text);
+
+  // Runs a decoded message: its call, or its rejection when it was unreadable.
+  Reply answer(const Message& m) const;
 
  private:
   mutable std::mutex mutex_;

@@ -1,20 +1,53 @@
 #pragma once
+#include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vl {
 
-// The whole content of a file, or nothing when it cannot be read.
+// Files larger than this are not ours to read whole into memory.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+
+// The outcome of reading a file the program keeps in the home folder.
+struct FileRead {
+  enum Kind { Missing, Ok, Refused } kind = Missing;
+  std::string text;    // the content when Ok
+  std::string reason;  // why it was refused, for one log line
+};
+
+// Reads `path` (following links) when it is a regular file of at most
+// `maxBytes`. Anything else is refused without reading from it: a FIFO never
+// blocks the caller, a device never streams forever. Nothing at the path, or
+// a dangling link, is Missing.
+FileRead readRegularFile(const std::string& path, std::size_t maxBytes = kMaxFileBytes);
+
+// The whole content of a regular file, or nothing when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
 
-// Replaces `path` with `content` atomically: a temporary file in the same
-// folder is written, flushed to disk and renamed over the target, so a crash
-// or a full disk never leaves a half-written file behind. Returns false (and
-// leaves the previous file untouched) on any failure; `error`, when given,
-// then receives the system's message for it.
+// The file a path finally names once symbolic links on it are followed (the
+// path itself when it is not a link). Relative link texts are taken from the
+// link's own folder. A chain of more than 40 links gives the path unchanged.
+std::string resolveLinks(const std::string& path);
+
+// Replaces the file `path` names with `content` atomically: a temporary file
+// is written in the folder of the file the path finally names (links
+// followed), flushed to disk and renamed over it there, so a link stays a link
+// and its target gets the new content, and a crash or a full disk never leaves
+// a half-written file behind. An existing file keeps its permission bits; a
+// new one gets `mode`. Returns false (and leaves the previous file untouched)
+// on any failure, and when the path names something other than a regular
+// file; `error`, when given, then receives the reason.
 bool writeFileAtomic(const std::string& path, std::string_view content, unsigned mode = 0644,
                      std::string* error = nullptr);
+
+// Removes temporary files that writeFileAtomic left for `path` when the
+// program died mid-write: only names of its own pattern, only regular files
+// of this user last changed longer than `olderThan` ago (a save under way in
+// another copy of the program keeps its file), only in the folders of the
+// path and of the file it finally names. Returns how many were removed.
+int removeStaleTemporaries(const std::string& path, std::chrono::seconds olderThan = std::chrono::seconds(60));
 
 // Creates a folder and any missing parents. Returns true when it exists afterwards.
 bool makeDirs(const std::string& path, unsigned mode = 0755);

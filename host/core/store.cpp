@@ -1,63 +1,44 @@
 #include "core/store.h"
 
+#include <charconv>
+#include <cstdio>
 #include <limits>
 #include <optional>
-#include <stdexcept>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "core/fileio.h"
+#include "core/json_text.h"
 #include "core/paths.h"
 
 namespace vl {
 
 using nlohmann::json;
-using nlohmann::ordered_json;
 
 namespace {
 
 constexpr auto kReplace = json::error_handler_t::replace;
 
-// A JSON value as text for an error message (never throws on bad UTF-8).
-std::string show(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
-
-// Documents nested deeper than this are not settings or progress files. The
-// check runs before parsing, so a hostile file of millions of brackets costs
-// one linear scan instead of millions of nested values in memory.
-constexpr int kMaxDepth = 32;
-
-bool nestingWithin(const std::string& text, int limit) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
+// A JSON value as text for an error message: never throws on bad UTF-8, and
+// cut short, since the value comes from outside and may be of any size.
+std::string show(const json& j) { return cutText(j.dump(-1, ' ', false, kReplace)); }
 
 // Parses a file's text; a discarded value when it is not sensible JSON.
 json parseFile(const std::string& text) {
-  if (!nestingWithin(text, kMaxDepth)) return json(json::value_t::discarded);
+  if (!nestingWithin(text)) return json(json::value_t::discarded);
   return json::parse(text, nullptr, false);
 }
 
-// Decodes a change sent by the page into `out`; the reader's message when it
-// is not a JSON object.
+// Decodes a change sent by the page into `out`; the reason when it is not a
+// JSON object.
 std::optional<std::string> parseRequest(const std::string& text, const char* what, json& out) {
+  if (!nestingWithin(text))
+    return std::string(what) + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
   try {
     out = json::parse(text);
   } catch (const json::exception& e) {
-    return e.what();
+    return cutText(e.what(), 240);
   }
   if (!out.is_object()) return std::string(what) + ": expected a JSON object, got " + show(out);
   return std::nullopt;
@@ -66,36 +47,101 @@ std::optional<std::string> parseRequest(const std::string& text, const char* wha
 bool validAudioMode(const std::string& v) { return v == "server" || v == "web"; }
 bool validLearningLang(const std::string& v) { return v == "ja" || v == "en" || v == "fr"; }
 
-ordered_json entryJson(const ProgressEntry& e) {
-  ordered_json o;
-  o["learned"] = e.learned;
-  o["stars"] = e.stars;
-  o["last_score"] = e.lastScore;
-  o["favorite"] = e.favorite;
-  return o;
+// --- encoding ---------------------------------------------------------------
+// Written out directly rather than through a JSON document: the progress map
+// is already in key order, and building an ordered document of it costs a
+// linear search per key. The text is byte for byte what the JSON library
+// writes for the same values (2-space indent for files, compact for replies).
+
+// Whether `s` can be written between quotes as it stands: valid UTF-8 (no
+// overlong forms, surrogates or code points past U+10FFFF) with no quote,
+// backslash or control character below U+0020.
+bool plainString(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c == '"' || c == '\\') return false;
+    size_t len = utf8Length(s, i);
+    if (len == 0) return false;
+    i += len;
+  }
+  return true;
 }
 
-ordered_json entriesJson(const ProgressMap& m) {
-  ordered_json o = ordered_json::object();
-  for (const auto& [key, entry] : m) o[key] = entryJson(entry);  // map order: ascending bytes
-  return o;
+void putString(std::string& out, std::string_view s) {
+  if (plainString(s)) {
+    out += '"';
+    out += s;
+    out += '"';
+  } else {
+    out += json(std::string(s)).dump(-1, ' ', false, kReplace);  // escapes and replacement characters
+  }
 }
 
-// Lenient reading of the progress file: a field of the wrong type keeps its
-// zero value.
-ProgressEntry entryFromFile(const json& j) {
-  ProgressEntry e;
-  if (!j.is_object()) return e;
-  if (auto it = j.find("learned"); it != j.end() && it->is_boolean()) e.learned = it->get<bool>();
-  if (auto it = j.find("stars"); it != j.end() && it->is_number_integer()) e.stars = it->get<std::int64_t>();
-  if (auto it = j.find("last_score"); it != j.end() && it->is_number_integer())
-    e.lastScore = it->get<std::int64_t>();
-  if (auto it = j.find("favorite"); it != j.end() && it->is_boolean()) e.favorite = it->get<bool>();
-  return e;
+void putInt(std::string& out, std::int64_t v) {
+  char buf[24];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, end);
 }
 
-// Strict reading of a progress record sent by the page: a field of the wrong
-// type, or a number that is not a 64-bit integer, is an error.
+const char* boolText(bool b) { return b ? "true" : "false"; }
+
+// The entries object; `pretty`: as it stands in the file, two levels in.
+void putEntries(std::string& out, const ProgressMap& m, bool pretty) {
+  if (m.empty()) {
+    out += "{}";
+    return;
+  }
+  out.reserve(out.size() + m.size() * (pretty ? 112 : 72));
+  out += '{';
+  bool first = true;
+  for (const auto& [key, e] : m) {
+    if (pretty) {
+      out += first ? "\n    " : ",\n    ";
+      putString(out, key);
+      out += ": {\n      \"learned\": ";
+      out += boolText(e.learned);
+      out += ",\n      \"stars\": ";
+      putInt(out, e.stars);
+      out += ",\n      \"last_score\": ";
+      putInt(out, e.lastScore);
+      out += ",\n      \"favorite\": ";
+      out += boolText(e.favorite);
+      out += "\n    }";
+    } else {
+      if (!first) out += ',';
+      putString(out, key);
+      out += ":{\"learned\":";
+      out += boolText(e.learned);
+      out += ",\"stars\":";
+      putInt(out, e.stars);
+      out += ",\"last_score\":";
+      putInt(out, e.lastScore);
+      out += ",\"favorite\":";
+      out += boolText(e.favorite);
+      out += '}';
+    }
+    first = false;
+  }
+  out += pretty ? "\n  }" : "}";
+}
+
+// --- decoding ---------------------------------------------------------------
+
+// A 64-bit signed integer in `j`, or nothing (a float, or an integer beyond
+// the signed range, which the reader keeps as unsigned).
+std::optional<std::int64_t> int64Of(const json& j) {
+  if (j.is_number_unsigned()) {
+    auto u = j.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return static_cast<std::int64_t>(u);
+  }
+  if (j.is_number_integer()) return j.get<std::int64_t>();
+  return std::nullopt;
+}
+
+// Strict reading of a progress record sent by the page, for the reason it
+// was refused: a field of the wrong type, or a number that is not a 64-bit
+// integer, is an error.
 bool strictBool(const json& entry, const char* key, bool& out, std::string& err) {
   auto it = entry.find(key);
   if (it == entry.end() || it->is_null()) return true;
@@ -110,15 +156,160 @@ bool strictBool(const json& entry, const char* key, bool& out, std::string& err)
 bool strictInt(const json& entry, const char* key, std::int64_t& out, std::string& err) {
   auto it = entry.find(key);
   if (it == entry.end() || it->is_null()) return true;
-  bool fits = it->is_number_integer() &&
-              (!it->is_number_unsigned() ||
-               it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
-  if (!fits) {
+  auto v = int64Of(*it);
+  if (!v) {
     err = std::string("progress entry field \"") + key + "\": expected a 64-bit integer, got " + show(*it);
     return false;
   }
-  out = it->get<std::int64_t>();
+  out = *v;
   return true;
+}
+
+// Reads a progress document straight into a map, without building a JSON
+// document of it first (which costs several allocations per entry). Lenient
+// for files: a field of the wrong type reads as its zero value, anything else
+// out of shape as no progress. Strict for the page's saves: anything out of
+// shape stops the reading (the caller then explains why).
+class ProgressReader : public nlohmann::json_sax<json> {
+ public:
+  explicit ProgressReader(bool strict) : strict_(strict) {}
+
+  // The entries read; nothing when the document was not readable (or, when
+  // strict, not acceptable).
+  std::optional<ProgressMap> read(const std::string& text) {
+    if (!json::sax_parse(text, this) || !topObject_) return std::nullopt;
+    return std::move(map_);
+  }
+
+  bool null() override { return scalar(Kind::Null); }
+  bool boolean(bool v) override {
+    bool_ = v;
+    return scalar(Kind::Bool);
+  }
+  bool number_integer(number_integer_t v) override {
+    int_ = v;
+    return scalar(Kind::Int);
+  }
+  bool number_unsigned(number_unsigned_t v) override {
+    if (v > static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max())) return scalar(Kind::Other);
+    int_ = static_cast<std::int64_t>(v);
+    return scalar(Kind::Int);
+  }
+  bool number_float(number_float_t, const string_t&) override { return scalar(Kind::Other); }
+  bool string(string_t&) override { return scalar(Kind::Other); }
+  bool binary(binary_t&) override { return scalar(Kind::Other); }
+  bool start_object(std::size_t) override { return open(true); }
+  bool start_array(std::size_t) override { return open(false); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+  bool key(string_t& k) override {
+    if (skipping()) return true;
+    if (depth_ == 1) {
+      inEntries_ = k == "entries";
+      if (inEntries_) map_.clear();  // a repeated member: the last one counts
+    } else if (depth_ == 2) {
+      entryKey_ = std::move(k);
+    } else if (depth_ == 3) {
+      field_ = k == "learned" ? Field::Learned
+               : k == "stars" ? Field::Stars
+               : k == "last_score" ? Field::LastScore
+               : k == "favorite" ? Field::Favorite
+                                 : Field::None;
+    }
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  enum class Kind { Null, Bool, Int, Other, Nested };
+  enum class Field { None, Learned, Stars, LastScore, Favorite };
+
+  bool skipping() const { return skipFrom_ > 0 && depth_ >= skipFrom_; }
+
+  // A value in the place the reader is at: the top, the entries member, an
+  // entry, or a field of an entry. Returns false to stop (strict only).
+  bool place(Kind kind) {
+    if (depth_ == 1) {
+      if (!inEntries_ || kind == Kind::Null) return true;
+      map_.clear();  // entries that are not an object: no progress
+      return !strict_;
+    }
+    if (depth_ == 2) {
+      if (!inEntries_) return true;
+      if (kind == Kind::Null || !strict_) {
+        map_.insert_or_assign(map_.end(), entryKey_, ProgressEntry{});
+        return true;
+      }
+      return false;
+    }
+    if (depth_ == 3 && inEntries_) {
+      bool isBool = field_ == Field::Learned || field_ == Field::Favorite;
+      bool isInt = field_ == Field::Stars || field_ == Field::LastScore;
+      bool fits = kind == Kind::Null || (isBool && kind == Kind::Bool) || (isInt && kind == Kind::Int);
+      if (field_ != Field::None && !fits && strict_) return false;
+      switch (field_) {
+        case Field::Learned: entry_.learned = kind == Kind::Bool && bool_; break;
+        case Field::Favorite: entry_.favorite = kind == Kind::Bool && bool_; break;
+        case Field::Stars: entry_.stars = kind == Kind::Int ? int_ : 0; break;
+        case Field::LastScore: entry_.lastScore = kind == Kind::Int ? int_ : 0; break;
+        case Field::None: break;
+      }
+    }
+    return true;
+  }
+
+  bool scalar(Kind kind) {
+    if (skipping()) return true;
+    if (depth_ == 0) return true;  // a document that is not an object
+    return place(kind);
+  }
+
+  bool open(bool object) {
+    if (skipping()) return ++depth_, true;
+    if (depth_ == 0) {
+      topObject_ = object;
+      if (!object) skipFrom_ = 1;
+      return ++depth_, true;
+    }
+    if (depth_ == 2 && inEntries_ && object) {
+      entry_ = ProgressEntry{};
+      return ++depth_, true;
+    }
+    if (depth_ == 1 && inEntries_ && object) return ++depth_, true;
+    if (!place(Kind::Nested)) return false;
+    skipFrom_ = ++depth_;  // nothing inside is read
+    return true;
+  }
+
+  bool close() {
+    if (depth_ == skipFrom_) skipFrom_ = 0;
+    else if (!skipping() && depth_ == 3 && inEntries_) map_.insert_or_assign(map_.end(), entryKey_, entry_);
+    --depth_;
+    return true;
+  }
+
+  bool strict_;
+  bool topObject_ = false;
+  int depth_ = 0;
+  int skipFrom_ = 0;  // depth whose values are skipped; 0: none
+  bool inEntries_ = false;
+  std::string entryKey_;
+  Field field_ = Field::None;
+  ProgressEntry entry_;
+  bool bool_ = false;
+  std::int64_t int_ = 0;
+  ProgressMap map_;
+};
+
+// The text of a file of the store; nothing when there is none or it is
+// refused (one line on standard error says why; the file stays as it is).
+std::optional<std::string> readStoreFile(const std::string& path, const char* what) {
+  FileRead r = readRegularFile(path);
+  if (r.kind == FileRead::Refused)
+    std::fprintf(stderr, "Velmora Language: %s file %s ignored (%s); using defaults\n", what, path.c_str(),
+                 r.reason.c_str());
+  if (r.kind != FileRead::Ok) return std::nullopt;
+  return std::move(r.text);
 }
 
 }  // namespace
@@ -132,17 +323,21 @@ std::string statusError(const std::string& message) {
 }
 
 std::string encodeConfigFile(const Config& c) {
-  ordered_json o;
-  o["theme"] = c.theme;
-  o["audio_mode"] = c.audioMode;
-  o["learning_lang"] = c.learningLang;
-  return o.dump(2, ' ', false, kReplace);
+  std::string out = "{\n  \"theme\": ";
+  putString(out, c.theme);
+  out += ",\n  \"audio_mode\": ";
+  putString(out, c.audioMode);
+  out += ",\n  \"learning_lang\": ";
+  putString(out, c.learningLang);
+  out += "\n}";
+  return out;
 }
 
 std::string encodeProgressFile(const ProgressMap& m) {
-  ordered_json o;
-  o["entries"] = entriesJson(m);
-  return o.dump(2, ' ', false, kReplace);
+  std::string out = "{\n  \"entries\": ";
+  putEntries(out, m, true);
+  out += "\n}";
+  return out;
 }
 
 Store::Store(std::string home)
@@ -153,7 +348,8 @@ Store::Store(std::string home)
 void Store::loadConfig() {
   std::lock_guard lock(configMutex_);
   config_ = Config{};
-  if (auto text = readFile(configPath_)) {
+  removeStaleTemporaries(configPath_);
+  if (auto text = readStoreFile(configPath_, "settings")) {
     json j = parseFile(*text);
     if (j.is_object()) {
       auto take = [&](const char* key, std::string& field) {
@@ -172,12 +368,10 @@ void Store::loadConfig() {
 void Store::loadProgress() {
   std::lock_guard lock(progressMutex_);
   auto map = std::make_shared<ProgressMap>();
-  if (auto text = readFile(progressPath_)) {
-    json j = parseFile(*text);
-    if (j.is_object()) {
-      if (auto it = j.find("entries"); it != j.end() && it->is_object()) {
-        for (const auto& [key, value] : it->items()) (*map)[key] = entryFromFile(value);
-      }
+  removeStaleTemporaries(progressPath_);
+  if (auto text = readStoreFile(progressPath_, "progress")) {
+    if (nestingWithin(*text)) {
+      if (auto read = ProgressReader(false).read(*text)) *map = std::move(*read);
     }
   }
   progress_ = std::move(map);
@@ -214,17 +408,18 @@ std::shared_ptr<const ProgressMap> Store::progress() const {
 std::string Store::bridgeInit() {
   Config c = config();
   auto map = progress();
-  try {
-    ordered_json o;  // keys written in ascending order
-    o["audio_mode"] = c.audioMode;
-    o["learning_lang"] = c.learningLang;
-    o["progress"] = entriesJson(*map);
-    o["theme"] = c.theme;
-    o["version"] = kAppVersion;
-    return o.dump(-1, ' ', false, kReplace);
-  } catch (const json::exception&) {
-    return "null";
-  }
+  std::string out = "{\"audio_mode\":";  // keys in ascending order
+  putString(out, c.audioMode);
+  out += ",\"learning_lang\":";
+  putString(out, c.learningLang);
+  out += ",\"progress\":";
+  putEntries(out, *map, false);
+  out += ",\"theme\":";
+  putString(out, c.theme);
+  out += ",\"version\":";
+  putString(out, kAppVersion);
+  out += '}';
+  return out;
 }
 
 std::string Store::bridgeSaveSettings(const std::string& text) {
@@ -249,24 +444,34 @@ std::string Store::bridgeSaveSettings(const std::string& text) {
 }
 
 std::string Store::bridgeSaveProgress(const std::string& text) {
+  std::optional<ProgressMap> read;
+  if (nestingWithin(text)) read = ProgressReader(true).read(text);
+  if (read) {
+    {
+      std::lock_guard lock(progressMutex_);
+      progress_ = std::make_shared<const ProgressMap>(std::move(*read));
+    }
+    saveProgress();
+    return statusOk();
+  }
+  // Not acceptable: read it again as a document to say why.
   json j;
   if (auto err = parseRequest(text, "progress record", j)) return statusError(*err);
   auto map = std::make_shared<ProgressMap>();
   if (auto it = j.find("entries"); it != j.end() && !it->is_null()) {
     if (!it->is_object()) return statusError("progress field \"entries\": expected an object, got " + show(*it));
     std::string err;
-    for (const auto& [key, value] : it->items()) {
+    for (const auto& [key, value] : it->get_ref<const json::object_t&>()) {
       ProgressEntry e;
-      if (value.is_null()) {
-        (*map)[key] = e;
-        continue;
+      if (!value.is_null()) {
+        if (!value.is_object())
+          return statusError("progress entry \"" + cutText(key) + "\": expected an object, got " + show(value));
+        if (!strictBool(value, "learned", e.learned, err) || !strictInt(value, "stars", e.stars, err) ||
+            !strictInt(value, "last_score", e.lastScore, err) || !strictBool(value, "favorite", e.favorite, err)) {
+          return statusError(err);
+        }
       }
-      if (!value.is_object()) return statusError("progress entry \"" + key + "\": expected an object, got " + show(value));
-      if (!strictBool(value, "learned", e.learned, err) || !strictInt(value, "stars", e.stars, err) ||
-          !strictInt(value, "last_score", e.lastScore, err) || !strictBool(value, "favorite", e.favorite, err)) {
-        return statusError(err);
-      }
-      (*map)[key] = e;
+      map->emplace_hint(map->end(), key, e);  // the reader's key order is the map's
     }
   }
   {

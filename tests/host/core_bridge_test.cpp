@@ -65,17 +65,49 @@ TEST(Bridge, DecodesArgumentsAndEncodesResults) {
   EXPECT_EQ(seen, "untouched");
 }
 
-TEST(Bridge, ParsesOnlyWellFormedMessages) {
+TEST(Bridge, ParsesMessagesAndAnswersEveryCallThatSaysWhereTheAnswerGoes) {
   auto m = vl::Bridge::parseMessage(R"({"doc":"d1","id":3,"name":"vlInit","args":[]})");
   ASSERT_TRUE(m);
   EXPECT_EQ(m->doc, "d1");
   EXPECT_EQ(m->id, 3);
   EXPECT_EQ(m->name, "vlInit");
+  EXPECT_EQ(m->error, "");
+  // No document or no integer id: nothing to answer.
   for (const char* bad : {"", "nope", "[]", R"({"doc":"d","id":"3","name":"x","args":[]})",
-                          R"({"doc":"d","id":3,"name":"x","args":{}})", R"({"id":3,"name":"x","args":[]})",
-                          R"({"doc":"d","id":1.5,"name":"x","args":[]})"}) {
+                          R"({"id":3,"name":"x","args":[]})", R"({"doc":"d","id":1.5,"name":"x","args":[]})",
+                          R"({"id":3,"doc":)"}) {
     EXPECT_FALSE(vl::Bridge::parseMessage(bad)) << bad;
   }
+  // The rest are calls the host cannot run; each is rejected with its reason.
+  vl::Bridge b;
+  b.bindTyped("vlEcho", [](std::string s) { return s; });
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string longText(100000, 'x');
+  struct Case {
+    std::string text, reason;
+  };
+  const Case cases[] = {
+      {R"({"doc":"d","id":7,"name":"vlEcho","args":["\ud800"]})", "surrogate U+D800..U+DBFF must be followed"},
+      {R"({"doc":"d","id":7,"name":"vlEcho","args":[")" + longText + R"(\udc00"]})", "surrogate"},
+      {R"({"doc":"d","id":7,"name":"vlEcho","args":[)" + deep + "]}", "nested deeper than 32 levels"},
+      {R"({"doc":"d","id":7,"name":"vlEcho","args":{}})", "expected a name and an array of arguments"},
+      {R"({"doc":"d","id":7,"name":"vlEcho","args":["a\xff"]})", "unreadable call"},
+      {"{\"doc\":\"d\",\"id\":7,\"name\":\"vlEcho\",\"args\":[\"bad \xff\xfe bytes\"]}", "invalid"},
+  };
+  for (const auto& c : cases) {
+    auto msg = vl::Bridge::parseMessage(c.text);
+    ASSERT_TRUE(msg) << c.reason;
+    EXPECT_EQ(msg->doc, "d");
+    EXPECT_EQ(msg->id, 7);
+    vl::Reply r = b.answer(*msg);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.value.rfind("unreadable call: ", 0), 0u) << r.value;
+    EXPECT_NE(r.value.find(c.reason), std::string::npos) << r.value;
+    EXPECT_LT(r.value.size(), 300u) << r.value;  // the message's text is quoted cut short
+    // The reason travels inside a script, so it is valid UTF-8 whatever the message held.
+    EXPECT_NO_THROW((void)json(r.value).dump()) << r.value;
+  }
+  EXPECT_EQ(b.answer(*m).value, "null");  // vlInit is not bound here: an ordinary call
 }
 
 TEST(Bridge, SettleScriptsCarryValuesAsLiteralsAndReasonsAsStrings) {

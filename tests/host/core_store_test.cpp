@@ -3,13 +3,25 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
+#include <set>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "core/fileio.h"
+#include "core/paths.h"
 #include "core/store.h"
 
 namespace fs = std::filesystem;
@@ -91,14 +103,22 @@ TEST_F(TempHome, SaveSettingsChangesOnlyAcceptableFieldsAndRewritesWholeFile) {
 }
 
 TEST_F(TempHome, SaveSettingsRejectsUndecodableTextWithoutTouchingTheFile) {
-  for (const char* bad : {"not json", R"({"theme":5})", R"({"audio_mode":["web"]})", "", "[]"}) {
+  const std::string deep = R"({"theme":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  const std::string huge = R"({"theme":[")" + std::string(1 << 20, 'x') + R"("]})";
+  const std::string huge_bad = R"({"theme":")" + std::string(1 << 20, 'x');
+  for (const std::string bad : {"not json", R"({"theme":5})", R"({"audio_mode":["web"]})", "", "[]", deep.c_str(),
+                                huge.c_str(), huge_bad.c_str()}) {
     Store store(home_);
     put(store.configPath(), R"({"theme":"ocean"})");
     store.loadConfig();
     std::string reply = store.bridgeSaveSettings(bad);
-    EXPECT_EQ(reply.rfind(R"({"error":")", 0), 0u) << bad << " -> " << reply;
+    EXPECT_EQ(reply.rfind(R"({"error":")", 0), 0u) << bad.substr(0, 40) << " -> " << reply;
+    EXPECT_LT(reply.size(), 400u) << reply;  // outside values are quoted cut short
     EXPECT_EQ(store.config(), (vl::Config{"ocean", "server", "ja"}));
     EXPECT_EQ(get(store.configPath()), R"({"theme":"ocean"})");
+    if (bad == deep) {
+      EXPECT_NE(reply.find("nested deeper than 32 levels"), std::string::npos) << reply;
+    }
   }
 }
 
@@ -149,6 +169,9 @@ TEST_F(TempHome, ProgressSavesThatEmptyOrFail) {
       {R"({"entries":{"あ":{"learned":1}}})", false},
       {R"({"entries":{"あ":{"stars":18446744073709551615}}})", false},  // beyond 64 bits signed
       {R"({"entries":{"あ":[]}})", false},
+      {R"({"entries":{"あ":5}})", false},
+      {R"({"entries":{"あ":{"stars":[3]}}})", false},
+      {R"({"entries":{"あ":{"favorite":{"x":true}}}})", false},
       {R"({"entries":[]})", false},
       {"{\"entries\":", false},
       {"", false},
@@ -190,6 +213,10 @@ TEST_F(TempHome, BadProgressFilesLoadEmptyOrLenientlyAndStayOnDisk) {
       {R"({"entries":{"あ":{"learned":"yes","stars":2.5,"last_score":40,"favorite":true}}})", 1},
       {R"({"entries":{"あ":{"stars":1}},"entries2":5})", 1},
       {std::string(R"({"entries":{"あ":)"), 0},  // truncated
+      {R"({"entries":{"あ":[1,{"stars":3}],"い":5}})", 2},  // entries of the wrong type: zero values
+      {R"({"other":{"entries":{"x":{}}},"entries":{"あ":{"stars":{"deep":[1]},"note":[{"a":1}]}}})", 1},
+      {R"([{"entries":{"あ":{}}}])", 0},
+      {R"({"entries":{"あ":{}},"entries":[]})", 0},  // a repeated member: the last one counts
   };
   for (const auto& c : cases) {
     Store store(home_);
@@ -245,4 +272,263 @@ TEST_F(TempHome, FailedWriteKeepsThePreviousFileAndStillRepliesOk) {
 
 TEST(AtomicWrite, FailsCleanlyWhenTheFolderIsMissing) {
   EXPECT_FALSE(vl::writeFileAtomic("/nonexistent-folder-vl/x.json", "{}"));
+}
+
+namespace {
+
+// What sits at a path: the kind of the path itself and of what it finally names.
+std::pair<mode_t, mode_t> kindsAt(const std::string& path) {
+  struct stat own {}, end {};
+  mode_t a = lstat(path.c_str(), &own) == 0 ? (own.st_mode & S_IFMT) : 0;
+  mode_t b = stat(path.c_str(), &end) == 0 ? (end.st_mode & S_IFMT) : 0;
+  return {a, b};
+}
+
+// Names under `dir` (any depth, links not followed) that look like temporary files.
+std::set<std::string> temporaries(const std::string& dir) {
+  std::set<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.path().filename().string().find(".tmp-") != std::string::npos)
+      out.insert(fs::relative(e.path(), dir).string());
+  return out;
+}
+
+void age(const std::string& path, int seconds) {
+  timespec times[2];
+  clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= seconds;
+  times[1] = times[0];
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+}  // namespace
+
+// Whatever sits at the progress path, loading never blocks, never reads
+// without bound and never changes it; a save lands in the file a link names,
+// keeps its permission bits, replaces no special file, and start-up clears
+// only the program's own stale temporary files.
+TEST_F(TempHome, WhatSitsAtTheProgressPath) {
+  using Arrange = std::function<void(const std::string& dir, const std::string& path)>;
+  auto file = [](const std::string& path, const std::string& text, mode_t mode) {
+    std::ofstream(path, std::ios::binary) << text;
+    chmod(path.c_str(), mode);
+  };
+  const std::string one = R"({"entries":{"ア":{"learned":true,"stars":2}}})";
+  struct Case {
+    const char* name;
+    Arrange arrange;
+    size_t entries;           // loaded at start-up
+    const char* logged;       // part of the one log line; "" for a quiet start
+    std::string savedTo;      // where a save lands, under the case's folder; "": refused
+    unsigned mode;            // its permission bits afterwards
+    std::set<std::string> tempsLeft;
+    std::function<void(const vl::ProgressMap&)> check = nullptr;  // of what was loaded
+  };
+  const Case cases[] = {
+      {"link to a file",
+       [&](auto dir, auto path) {
+         fs::create_directory(dir + "/sync");
+         file(dir + "/sync/progress.json", one, 0600);
+         fs::create_symlink(dir + "/sync/progress.json", path);
+       },
+       1, "", "sync/progress.json", 0600, {}},
+      {"relative link through a linked folder",
+       [&](auto dir, auto path) {
+         fs::create_directory(dir + "/real");
+         fs::create_directory_symlink("real", dir + "/shared");
+         file(dir + "/real/progress.json", one, 0640);
+         fs::create_symlink("shared/progress.json", path);
+       },
+       1, "", "real/progress.json", 0640, {}},
+      {"link to a file not made yet",
+       [&](auto dir, auto path) {
+         fs::create_directory(dir + "/sync");
+         fs::create_symlink("sync/new.json", path);
+       },
+       0, "", "sync/new.json", 0644, {}},
+      {"link to a FIFO",
+       [&](auto dir, auto path) {
+         ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0644), 0);
+         fs::create_symlink(dir + "/pipe", path);
+       },
+       0, "not a regular file", "", 0, {}},
+      {"link to a character device",
+       [&](auto, auto path) { fs::create_symlink("/dev/zero", path); },
+       0, "not a regular file", "", 0, {}},
+      {"a file over 64 MB",
+       [&](auto, auto path) {
+         file(path, one, 0600);
+         ASSERT_EQ(truncate(path.c_str(), (64 << 20) + 1), 0);  // sparse: costs no disk
+       },
+       0, "larger than 64 MB", ".velmora_language_progress.json", 0600, {}},
+      {"numbers beyond 64 bits signed",
+       [&](auto, auto path) {
+         file(path,
+              R"({"entries":{"あ":{"stars":18446744073709551615,"last_score":9223372036854775808,"learned":true},)"
+              R"("い":{"stars":-9223372036854775808,"last_score":9223372036854775807},)"
+              R"("う":{"stars":-9223372036854775809,"last_score":1e3}}})",
+              0644);
+       },
+       3, "", ".velmora_language_progress.json", 0644, {},
+       [](const vl::ProgressMap& m) {
+         // Outside the signed 64-bit range (or not an integer): a field of the
+         // wrong type, read as zero. Inside: kept as it is.
+         EXPECT_EQ(m.at("あ"), (vl::ProgressEntry{true, 0, 0, false}));
+         EXPECT_EQ(m.at("い"), (vl::ProgressEntry{false, INT64_MIN, INT64_MAX, false}));
+         EXPECT_EQ(m.at("う"), (vl::ProgressEntry{}));
+       }},
+      {"stale temporary files",
+       [&](auto dir, auto path) {
+         fs::create_directory(dir + "/sync");
+         file(dir + "/sync/p.json", one, 0644);
+         fs::create_symlink("sync/p.json", path);
+         for (const char* stale : {"/..velmora_language_progress.json.tmp-Ab12Zx", "/sync/.p.json.tmp-000000"}) {
+           file(dir + stale, "{\"entr", 0600);
+           age(dir + stale, 3600);
+         }
+         // Another copy of the program saving right now, and files that are not ours.
+         file(dir + "/sync/.p.json.tmp-Fresh1", "{", 0600);
+         for (const char* other : {"/sync/.p.json.tmp-toolong", "/sync/p.json.tmp-abcdef", "/.velmora_language_config.json.tmp-x"}) {
+           file(dir + other, "keep", 0644);
+           age(dir + other, 3600);
+         }
+       },
+       1, "", "sync/p.json", 0644,
+       {"sync/.p.json.tmp-Fresh1", "sync/.p.json.tmp-toolong", "sync/p.json.tmp-abcdef",
+        ".velmora_language_config.json.tmp-x"}},
+  };
+  const vl::ProgressMap saved{{"ん", {false, 3, 0, false}}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = home_ + "/case" + std::to_string(n++);
+    fs::create_directory(dir);
+    Store store(dir);
+    c.arrange(dir, store.progressPath());
+    const auto kinds = kindsAt(store.progressPath());
+    const auto before = vl::readRegularFile(store.progressPath(), SIZE_MAX);
+
+    testing::internal::CaptureStderr();
+    store.loadProgress();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.progress()->size(), c.entries);
+    if (c.check) c.check(*store.progress());
+    if (*c.logged) {
+      EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+      EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    } else {
+      EXPECT_EQ(log, "");
+    }
+    // Loading changes nothing on disk.
+    EXPECT_EQ(kindsAt(store.progressPath()), kinds);
+    EXPECT_EQ(vl::readRegularFile(store.progressPath(), SIZE_MAX).text, before.text);
+
+    EXPECT_EQ(store.bridgeSaveProgress(R"({"entries":{"ん":{"stars":3}}})"), R"({"status":"ok"})");
+    const std::pair<mode_t, mode_t> after{kinds.first, c.savedTo.empty() ? kinds.second : S_IFREG};
+    EXPECT_EQ(kindsAt(store.progressPath()), after);  // a link stays a link
+    if (!c.savedTo.empty()) {
+      EXPECT_EQ(get(dir + "/" + c.savedTo), vl::encodeProgressFile(saved));
+      struct stat st {};
+      ASSERT_EQ(stat((dir + "/" + c.savedTo).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, c.mode);
+    }
+    EXPECT_EQ(temporaries(dir), c.tempsLeft);
+  }
+}
+
+namespace {
+
+// A progress map of `n` entries whose scores all read `generation`.
+vl::ProgressMap generationMap(int n, int generation) {
+  vl::ProgressMap m;
+  for (int i = 0; i < n; ++i)
+    m["vl:ja:word:" + std::to_string(i)] = {i % 2 == 0, generation % 4, generation, i % 3 == 0};
+  return m;
+}
+
+std::string pageText(const vl::ProgressMap& m) {
+  nlohmann::json entries = nlohmann::json::object();
+  for (const auto& [k, e] : m)
+    entries[k] = {{"learned", e.learned}, {"stars", e.stars}, {"last_score", e.lastScore}, {"favorite", e.favorite}};
+  return nlohmann::json{{"entries", entries}}.dump();
+}
+
+}  // namespace
+
+// kill -9 at any moment of a burst of saves leaves one whole earlier file:
+// never a mixture, a truncation or nothing.
+TEST_F(TempHome, KillDuringABurstOfSavesLeavesAWholeFile) {
+  constexpr int kEntries = 2238;
+  const std::string path = vl::progressPathIn(home_);
+  ASSERT_TRUE(vl::writeFileAtomic(path, vl::encodeProgressFile(generationMap(kEntries, 0))));
+  std::vector<std::string> texts;  // the page's save requests, made before forking
+  for (int g = 1; g <= 8; ++g) texts.push_back(pageText(generationMap(kEntries, g)));
+  std::mt19937 random(2238);
+  for (int kill = 0; kill < 30; ++kill) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Store store(home_);
+      store.loadProgress();
+      for (size_t i = 0;; ++i) store.bridgeSaveProgress(texts[i % texts.size()]);
+    }
+    usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(2000, 40000)(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto text = vl::readFile(path);
+    ASSERT_TRUE(text) << "kill " << kill;
+    auto j = nlohmann::json::parse(*text, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << "kill " << kill << ": " << text->size() << " bytes";
+    int generation = j["entries"]["vl:ja:word:0"]["last_score"].get<int>();
+    ASSERT_EQ(*text, vl::encodeProgressFile(generationMap(kEntries, generation))) << "kill " << kill;
+  }
+  // What the kills left behind are temporary files of the program's own
+  // naming, which the next start-up clears once they are stale.
+  const auto left = temporaries(home_);
+  for (const auto& name : left) EXPECT_EQ(name.rfind("..velmora_language_progress.json.tmp-", 0), 0u) << name;
+  EXPECT_EQ(vl::removeStaleTemporaries(path, std::chrono::seconds(0)), static_cast<int>(left.size()));
+  EXPECT_TRUE(temporaries(home_).empty());
+}
+
+// The file and reply texts are written without building a JSON document;
+// they must match what the JSON library writes for the same values,
+// whatever bytes the keys hold.
+TEST(Encoding, MatchesTheJsonLibraryForEveryKindOfKey) {
+  const std::string keys[] = {
+      "あ", "vl:en:numbers:one:wun", "quote\"back\\slash", "tab\tnew\nline\x01\x1f", "del\x7f",
+      std::string("nul\0in", 6), "bad\xff\xfe utf8", "overlong\xc0\xaf", "surrogate\xed\xa0\x80",
+      "cut\xe3\x81", "astral\xf0\x9f\x8c\xb8", "beyond\xf4\x90\x80\x80", "ژاپنی", ""};
+  vl::ProgressMap m;
+  nlohmann::ordered_json file, entries = nlohmann::ordered_json::object();
+  std::int64_t n = INT64_MIN;
+  for (const auto& k : keys) {
+    m[k] = {n % 2 == 0, n, n / -3, n % 3 == 0};
+    n /= 7;
+  }
+  for (const auto& [k, e] : m)
+    entries[k] = {{"learned", e.learned}, {"stars", e.stars}, {"last_score", e.lastScore}, {"favorite", e.favorite}};
+  file["entries"] = entries;
+  const auto replace = nlohmann::json::error_handler_t::replace;
+  EXPECT_EQ(vl::encodeProgressFile(m), file.dump(2, ' ', false, replace));
+
+  Store store("/nonexistent-folder-vl");
+  store.bridgeSaveProgress(pageText({{"x", {}}}));  // the write fails; the map is kept
+  nlohmann::ordered_json init;
+  init["audio_mode"] = "server";
+  init["learning_lang"] = "ja";
+  init["progress"] = {{"x", {{"learned", false}, {"stars", 0}, {"last_score", 0}, {"favorite", false}}}};
+  init["theme"] = "velmora";
+  init["version"] = vl::kAppVersion;
+  EXPECT_EQ(store.bridgeInit(), init.dump(-1, ' ', false, replace));
+  for (const auto& theme : {std::string("dark\"\xff"), std::string("\xd8\xaa\xdb\x8c\xd8\xb1\xd9\x87")}) {
+    vl::Config c{theme, "web", "fr"};
+    nlohmann::ordered_json o;
+    o["theme"] = c.theme;
+    o["audio_mode"] = c.audioMode;
+    o["learning_lang"] = c.learningLang;
+    EXPECT_EQ(vl::encodeConfigFile(c), o.dump(2, ' ', false, replace));
+  }
 }

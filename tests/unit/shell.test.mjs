@@ -90,6 +90,16 @@ test('parseReply and the host/page forms of progress', () => {
   assert.deepEqual(progressToHost(page), host);
   assert.deepEqual(progressFromHost(null), {});
   assert.deepEqual(progressFromHost({ bad: 3 }), {});
+
+  // Stored numbers beyond their meaning read as the nearest bound.
+  const odd = progressFromHost({
+    high: { stars: 18, last_score: 9223372036854775807 },
+    low: { stars: -1, last_score: -40 },
+    junk: { stars: 'x', last_score: null },
+  });
+  assert.deepEqual([odd.high.stars, odd.high.lastScore], [3, 100]);
+  assert.deepEqual([odd.low.stars, odd.low.lastScore], [0, 0]);
+  assert.deepEqual([odd.junk.stars, odd.junk.lastScore], [0, 0]);
 });
 
 test('vlBridgeInit without host: defaults, stored values, broken progress', async () => {
@@ -106,6 +116,12 @@ test('vlBridgeInit without host: defaults, stored values, broken progress', asyn
   assert.equal(rec.audio_mode, 'web');
   assert.equal(rec.learning_lang, 'fr');
   assert.equal(rec.progress['か'].lastScore, 50);
+
+  globalThis.localStorage = new MemoryStorage({
+    vl_progress: JSON.stringify({ entries: { 'き': { stars: 7, lastScore: 250 }, 'く': { learned: true } } }),
+  });
+  const clamped = (await vlBridgeInit()).progress;
+  assert.deepEqual(clamped, { 'き': { stars: 3, lastScore: 100 }, 'く': { learned: true } });
 
   globalThis.localStorage = new MemoryStorage({ vl_progress: '{oops', vl_theme: '' });
   const broken = await vlBridgeInit();

@@ -115,7 +115,7 @@ struct AppWindow::Impl {
       return;
     }
     if (traceCalls) std::fprintf(stderr, "bridge: %s\n", message->name.c_str());
-    Reply reply = bridge.call(message->name, message->args);
+    Reply reply = bridge.answer(*message);  // an unreadable call is rejected, never left pending
     std::string script = settleScript(message->doc, message->id, reply);
     pushQueue(queue, [this, script = std::move(script)] { evalScript(script); });
   }

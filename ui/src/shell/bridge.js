@@ -68,6 +68,20 @@ function isPlainObject(v) {
   return v !== null && typeof v === 'object' && !Array.isArray(v);
 }
 
+// Stored numbers outside their meaning (stars 0–3, scores 0–100) read as the
+// nearest bound; the host stores whatever integer it was given.
+function within(value, low, high) {
+  const n = Number(value) || 0;
+  return Math.min(high, Math.max(low, n));
+}
+
+function clampRecord(entry) {
+  const out = { ...entry };
+  if ('stars' in out) out.stars = within(out.stars, 0, 3);
+  if ('lastScore' in out) out.lastScore = within(out.lastScore, 0, 100);
+  return out;
+}
+
 // Host form → page form: last_score becomes lastScore.
 export function progressFromHost(map) {
   const out = {};
@@ -75,7 +89,7 @@ export function progressFromHost(map) {
   for (const [key, entry] of Object.entries(map)) {
     if (!isPlainObject(entry)) continue;
     const { last_score: last, ...rest } = entry;
-    out[key] = { ...rest, lastScore: Number(last) || 0 };
+    out[key] = clampRecord({ ...rest, lastScore: last });
   }
   return out;
 }
@@ -113,7 +127,10 @@ function localInit() {
   if (raw) {
     try {
       const parsed = JSON.parse(raw);
-      if (isPlainObject(parsed) && isPlainObject(parsed.entries)) rec.progress = parsed.entries;
+      if (isPlainObject(parsed) && isPlainObject(parsed.entries)) {
+        rec.progress = Object.fromEntries(Object.entries(parsed.entries)
+          .map(([key, entry]) => [key, isPlainObject(entry) ? clampRecord(entry) : entry]));
+      }
     } catch { /* not JSON: empty progress */ }
   }
   return rec;
