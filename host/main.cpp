@@ -1,6 +1,7 @@
 // Velmora Language: the native host. Opens one window filled by a web view,
 // loads the embedded page and serves the page's calls.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,13 @@ int main() {
   window->bindTyped("vlSaveProgress", [&](std::string text) { return store.bridgeSaveProgress(text); });
   window->bindTyped("vlResetProgress", [&] { return store.bridgeResetProgress(); });
   bindWindowOperations(*window);  // vlWinDrag ... vlOpenURL
+  // Start-up marks for bench/startup.mjs: the page reports its first paint of
+  // the home view through this function, which exists only when asked for.
+  if (std::getenv("VELMORA_TRACE_STARTUP")) {
+    window->bindTyped("vlTraceStartup", [](std::string mark) {
+      if (mark == "home-painted") std::fprintf(stderr, "startup: %s\n", mark.c_str());
+    });
+  }
 
   SpeechService speech(window->channel(), {.endpoint = speechEndpointFromEnv()});
   window->bindTyped("vlFetchTTS", [&](std::string text, std::string lang) {

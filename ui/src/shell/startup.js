@@ -74,10 +74,20 @@ export async function init() {
   byId('loading-overlay')?.classList.add('hidden');
   const app = byId('app');
   if (app) app.style.display = 'grid';
+  reportHomePainted();
 
   setTimeout(() => {
     try { checkForUpdate(); } catch (err) { console.error('checkForUpdate:', err); }
   }, UPDATE_CHECK_DELAY_MS);
+}
+
+// Tells a host that traces start-up (and only such a host defines the
+// function) when the frame showing the home view has been painted: the
+// animation frame callback runs before that paint, the task after it.
+function reportHomePainted() {
+  const mark = globalThis.vlTraceStartup;
+  if (typeof mark !== 'function') return;
+  requestAnimationFrame(() => setTimeout(() => { mark('home-painted').catch(() => {}); }, 0));
 }
 
 export function bindGlobalEvents() {
