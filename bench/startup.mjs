@@ -14,7 +14,7 @@
 //             app: process start to the page's first vlInit call
 //   painted   app: process start to the home view's first paint with the
 //             loading overlay gone (the page reports it after the frame)
-//   PSS       5 s after start, the process and all its descendants (the
+//   PSS       5 s after start (at least 1 s after the last mark), the process and all its descendants (the
 //             WebKit web and network processes), from smaps_rollup
 // and, once, the size of the embedded document and its JS heap at rest in
 // Chromium (the same document opened as a file, 5 s after load, after a
@@ -68,16 +68,40 @@ function descendants(pid) {
   return out;
 }
 
-function pssKiB(pid) {
+// Proportional and private (unshared) memory of one process, in KiB.
+function memKiB(pid) {
   try {
-    const m = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m);
-    return m ? Number(m[1]) : 0;
+    const text = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+    const field = (name) => Number((text.match(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm')) || [])[1] || 0);
+    return { pss: field('Pss'), uss: field('Private_Clean') + field('Private_Dirty') };
   } catch {
-    return 0;
+    return { pss: 0, uss: 0 };
   }
 }
 
-const treePssMiB = (pid) => descendants(pid).reduce((sum, p) => sum + pssKiB(p), 0) / 1024;
+function treeMemMiB(pid) {
+  const sum = { pss: 0, uss: 0 };
+  for (const p of descendants(pid)) {
+    const m = memKiB(p);
+    sum.pss += m.pss / 1024;
+    sum.uss += m.uss / 1024;
+  }
+  return sum;
+}
+
+// CPU time (user + system) the process and its living descendants have used, in ms.
+const TICK_MS = 1000 / Number(execFileSync('getconf', ['CLK_TCK']).toString().trim() || 100);
+function treeCpuMs(pid) {
+  let ticks = 0;
+  for (const p of descendants(pid)) {
+    try {
+      const stat = readFileSync(`/proc/${p}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      ticks += Number(f[11]) + Number(f[12]);
+    } catch { /* gone */ }
+  }
+  return ticks * TICK_MS;
+}
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // One process from spawn to rest; `marks` are [name, regex] pairs timed from the spawn.
@@ -88,9 +112,12 @@ async function measure(launch, marks) {
   for (const [name, re] of marks) {
     await proc.waitFor(re, 60000);
     out[name] = performance.now() - t0;
+    out[`${name}Cpu`] = treeCpuMs(proc.child.pid);
   }
-  await sleep(Math.max(0, REST_MS - (performance.now() - t0)));
-  out.pss = treePssMiB(proc.child.pid);
+  // At rest: 5 s after start, and a second after the last mark when a loaded
+  // machine stretched the start past that.
+  await sleep(Math.max(REST_MS - (performance.now() - t0), 1000 - (performance.now() - t0 - (out[marks.at(-1)[0]] ?? 0)), 0));
+  Object.assign(out, treeMemMiB(proc.child.pid));
   proc.kill('SIGTERM');
   await proc.exited;
   return out;
@@ -114,7 +141,7 @@ const app = [];
 for (let i = 0; i < runs; i++) {
   floor.push(await measure(launchFloor, [['ready', /floor: message\n/]]));
   app.push(await measure(launchAppRun, [['ready', /bridge: vlInit\n/], ['painted', /startup: home-painted\n/]]));
-  process.stderr.write(`run ${i + 1}/${runs}: floor ${floor[i].ready.toFixed(0)} ms ${floor[i].pss.toFixed(0)} MiB; ` +
+  process.stderr.write(`run ${i + 1}/${runs}: floor ${floor[i].ready.toFixed(0)} ms ${floor[i].pss.toFixed(0)}/${floor[i].uss.toFixed(0)} MiB; ` +
     `app ${app[i].ready.toFixed(0)}/${app[i].painted.toFixed(0)} ms ${app[i].pss.toFixed(0)} MiB\n`);
 }
 
@@ -151,10 +178,22 @@ for (const p of started) p.kill('SIGTERM');
 
 const load = loadavg().map((x) => x.toFixed(2)).join(' ');
 console.log(`start-up against the engine's floor: ${runs} alternating runs each, load average ${load}`);
-console.log('                          floor            app              app/floor');
-console.log(`ready (message / vlInit)  ${fReady.toFixed(0).padStart(5)} ms (${spread(floor, 'ready')})  ${med(app, 'ready').toFixed(0).padStart(5)} ms (${spread(app, 'ready')})  ${(med(app, 'ready') / fReady).toFixed(2)}×`);
-console.log(`home painted                                ${med(app, 'painted').toFixed(0).padStart(5)} ms (${spread(app, 'painted')})  ${(med(app, 'painted') / fReady).toFixed(2)}×`);
-console.log(`PSS at rest (5 s)         ${fPss.toFixed(0).padStart(5)} MiB (${spread(floor, 'pss')}) ${med(app, 'pss').toFixed(0).padStart(5)} MiB (${spread(app, 'pss')}) ${(med(app, 'pss') / fPss).toFixed(2)}×`);
+console.log(`${''.padEnd(28)}${'floor'.padEnd(26)}${'app'.padEnd(26)}app/floor (painted: against the floor's ready)`);
+// A figure of the app against the same figure of the floor, or against
+// `floorKey` when the floor has none (painted against ready).
+const row = (label, k, unit, floorKey = k) => {
+  const digits = 0;
+  const f = floor[0][k] === undefined ? null : med(floor, k);
+  const a = med(app, k);
+  const fmt = (v, rows) => `${v.toFixed(digits).padStart(6)} ${unit} (${spread(rows, k)})`.padEnd(26);
+  console.log(`${label.padEnd(28)}${f === null ? ''.padEnd(26) : fmt(f, floor)}${fmt(a, app)}${(a / (f ?? med(floor, floorKey))).toFixed(2)}×`);
+};
+row('ready (message / vlInit)', 'ready', 'ms');
+row('home painted', 'painted', 'ms', 'ready');
+row('CPU to ready (all procs)', 'readyCpu', 'ms');
+row('CPU to painted', 'paintedCpu', 'ms', 'readyCpu');
+row('PSS at rest', 'pss', 'MiB');
+row('private memory at rest', 'uss', 'MiB');
 console.log(`embedded document         ${(statSync(DOCUMENT).size / 1024).toFixed(0)} KiB`);
 if (page.error) console.log(`JS heap at rest           (Chromium failed: ${page.error})`);
 else console.log(`JS heap at rest           ${page.heap.toFixed(1)} MiB (Chromium; DOMContentLoaded at ${page.dcl.toFixed(0)} ms)`);

@@ -1,7 +1,9 @@
 // Bundles the page into one self-contained HTML document:
 // the skeleton (ui/index.html) with the fonts, the style sheet and the
 // script inlined, and the third-party notices (resources/) in the settings
-// dialog.
+// dialog. The course files of the languages a learner may not use
+// (DEFERRED_DATA) travel as inert JSON blocks that the script parses on first
+// use, rather than as script that would be compiled and run at start-up.
 //   node ui/build.mjs [--out FILE]      (default: build/ui/index.html)
 import * as esbuild from 'esbuild';
 import { readFile, writeFile, mkdir } from 'node:fs/promises';
@@ -13,6 +15,37 @@ const uiDir = dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
 const outIdx = args.indexOf('--out');
 const outFile = resolve(outIdx >= 0 ? args[outIdx + 1] : join(uiDir, '..', 'build', 'ui', 'index.html'));
+
+// Data blocks of the document: block name -> course file. The page reads them
+// through ui/src/content/vocabulary-files.js, which the build replaces.
+export const DEFERRED_DATA = {
+  en: 'content/en.json',
+  fr: 'content/fr.json',
+};
+
+const deferredData = {
+  name: 'deferred-data',
+  setup(build) {
+    build.onLoad({ filter: /[\\/]src[\\/]content[\\/]vocabulary-files\.js$/ }, () => ({
+      resolveDir: join(uiDir, 'src', 'content'),
+      loader: 'js',
+      contents: "import { readDataBlock } from './data-block.js';\n" +
+        `export const VOCABULARY_FILES = {${Object.keys(DEFERRED_DATA)
+          .map((name) => `${JSON.stringify(name)}: () => readDataBlock(${JSON.stringify(name)})`).join(', ')}};\n`,
+    }));
+  },
+};
+
+// One inert block per deferred file; "<" is written as its JSON escape, so no
+// text inside can end the block.
+async function dataBlocks() {
+  let out = '';
+  for (const [name, file] of Object.entries(DEFERRED_DATA)) {
+    const json = JSON.stringify(JSON.parse(await readFile(join(uiDir, file), 'utf8'))).replace(/</g, '\\u003c');
+    out += `<script type="application/json" id="vl-data-${name}">${json}</script>\n`;
+  }
+  return out;
+}
 
 export async function buildDocument({ withFonts = true } = {}) {
   const common = {
@@ -26,6 +59,7 @@ export async function buildDocument({ withFonts = true } = {}) {
   const js = await esbuild.build({
     ...common,
     entryPoints: [join(uiDir, 'src', 'main.js')],
+    plugins: [deferredData],
     format: 'iife',
     target: ['chrome100', 'safari15'],
     charset: 'utf8',
@@ -42,6 +76,7 @@ export async function buildDocument({ withFonts = true } = {}) {
   const style = fonts + css.outputFiles[0].text;
   if (/<\/script/i.test(script)) throw new Error('bundled script contains a closing script tag');
   if (/<\/style/i.test(style)) throw new Error('bundled style sheet contains a closing style tag');
+  const blocks = await dataBlocks();
   const skeleton = await readFile(join(uiDir, 'index.html'), 'utf8');
   const notices = await readFile(join(uiDir, '..', 'resources', 'third-party-notices.txt'), 'utf8');
   for (const marker of ['<!-- @styles -->', '<!-- @script -->', '<!-- @notices -->']) {
@@ -51,7 +86,7 @@ export async function buildDocument({ withFonts = true } = {}) {
   return skeleton
     .replace('<!-- @notices -->', () => escapeText(notices))
     .replace('<!-- @styles -->', () => `<style>${style}</style>`)
-    .replace('<!-- @script -->', () => `<script>${script}</script>`);
+    .replace('<!-- @script -->', () => `${blocks}<script>${script}</script>`);
 }
 
 function escapeText(s) {

@@ -1,10 +1,10 @@
 // Vocabulary catalogue: one language record per learning language, each with
-// its themed categories of words. Japanese is built from the lesson table when
-// the module loads, so its words exist in one place only; English and French
-// come from their own course files.
+// its themed categories of words. Japanese is built from the lesson table, so
+// its words exist in one place only; English and French come from their own
+// course files. Each record is made when the catalogue is first asked for it,
+// so a language that is not in use costs nothing at start-up.
 import LESSONS_DATA from '../../content/lessons.json' with { type: 'json' };
-import EN_DATA from '../../content/en.json' with { type: 'json' };
-import FR_DATA from '../../content/fr.json' with { type: 'json' };
+import { VOCABULARY_FILES } from './vocabulary-files.js';
 import { state } from '../shell/state.js';
 
 const hasOwn = (o, k) => o != null && Object.prototype.hasOwnProperty.call(o, k);
@@ -52,7 +52,26 @@ export function buildCatalogue(languages) {
   return cat;
 }
 
-export const MULTILANG = buildCatalogue([buildJapaneseLanguage(LESSONS_DATA), EN_DATA, FR_DATA]);
+// A catalogue keyed by language code whose records are made by `loaders`
+// ({ code: () => record }) on first access and then kept; the keys and their
+// order are there from the start.
+export function lazyCatalogue(loaders) {
+  const cat = {};
+  for (const [code, load] of Object.entries(loaders)) {
+    let rec;
+    Object.defineProperty(cat, code, {
+      enumerable: true,
+      get: () => (rec ??= load()),
+    });
+  }
+  return cat;
+}
+
+export const MULTILANG = lazyCatalogue({
+  ja: () => buildJapaneseLanguage(LESSONS_DATA),
+  en: VOCABULARY_FILES.en,
+  fr: VOCABULARY_FILES.fr,
+});
 
 // Language record of a code, or null.
 export function MULTILANG_getLanguage(code, catalogue = MULTILANG) {
