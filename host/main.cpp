@@ -72,7 +72,7 @@ int main() {
   window->bindTyped("vlCheckUpdate", [&, channel = window->channel()] { return update::vlCheckUpdate(channel, site, updateChecks); });
 
   auto page = embeddedFile("ui/index.html");
-  window->setHtml(page ? std::string(*page) : std::string());
+  window->setStaticHtml(page ? *page : std::string_view());
   window->run();
   window->postClose();  // the window is gone already; kept for symmetry with start-up
   return 0;

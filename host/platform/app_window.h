@@ -41,7 +41,11 @@ class AppWindow {
     bind(name, makeInvoker(std::move(f)));
   }
 
-  void setHtml(const std::string& html);
+  // Loads `html` as the window's document.
+  void setHtml(std::string html);
+  // The same for bytes that live as long as the program (an embedded file):
+  // they are served as they are, never copied.
+  void setStaticHtml(std::string_view html);
   void run();  // until the window has been destroyed
 
   // Any thread: queue `f` onto the window thread (first in, first out).

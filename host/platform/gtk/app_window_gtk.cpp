@@ -86,7 +86,8 @@ struct AppWindow::Impl {
   Bridge bridge;
   std::shared_ptr<DispatchQueue> queue = std::make_shared<DispatchQueue>();
   bool autofocus = true;
-  std::string html;  // the embedded document
+  std::string html;           // the document given to setHtml
+  GBytes* document = nullptr;  // the bytes the scheme serves (html, or embedded bytes)
   bool traceCalls = g_getenv("VELMORA_TRACE_BRIDGE") != nullptr;  // names only, never arguments
 
   void installShim() {
@@ -174,13 +175,12 @@ struct AppWindow::Impl {
 
   static void onSchemeRequest(WebKitURISchemeRequest* request, gpointer self) {
     auto* impl = static_cast<Impl*>(self);
-    if (sameDocument(webkit_uri_scheme_request_get_uri(request))) {
-      GBytes* bytes = g_bytes_new(impl->html.data(), impl->html.size());
-      GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-      webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(impl->html.size()),
+    if (impl->document && sameDocument(webkit_uri_scheme_request_get_uri(request))) {
+      // Served without a copy: the bytes outlive every request.
+      GInputStream* stream = g_memory_input_stream_new_from_bytes(impl->document);
+      webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(g_bytes_get_size(impl->document)),
                                        "text/html; charset=utf-8");
       g_object_unref(stream);
-      g_bytes_unref(bytes);
       return;
     }
     GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
@@ -206,6 +206,9 @@ std::unique_ptr<AppWindow> AppWindow::create(const WindowOptions& options, std::
     error = "the web view engine could not be started";
     return nullptr;
   }
+  // One document that never navigates: no memory cache sized for browsing
+  // and no pages kept for going back.
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   webkit_web_context_register_uri_scheme(context, kScheme, Impl::onSchemeRequest, impl.get(), nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
@@ -231,6 +234,7 @@ std::unique_ptr<AppWindow> AppWindow::create(const WindowOptions& options, std::
   WebKitSettings* settings = webkit_web_view_get_settings(impl->view);
   webkit_settings_set_enable_developer_extras(settings, options.debug);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_page_cache(settings, FALSE);
   if (g_getenv("VELMORA_PAGE_CONSOLE")) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   if (!options.debug) g_signal_connect(impl->view, "context-menu", G_CALLBACK(Impl::onContextMenu), nullptr);
   g_signal_connect(impl->view, "web-process-terminated", G_CALLBACK(Impl::onProcessGone), nullptr);
@@ -272,6 +276,7 @@ AppWindow::~AppWindow() {
     impl_->queue->items.clear();
   }
   if (impl_->content) g_object_unref(impl_->content);
+  if (impl_->document) g_bytes_unref(impl_->document);
 }
 
 void* AppWindow::nativeHandle() { return impl_->window; }
@@ -281,8 +286,14 @@ void AppWindow::bind(const std::string& name, Invoker invoker) {
   impl_->installShim();
 }
 
-void AppWindow::setHtml(const std::string& html) {
-  impl_->html = html;
+void AppWindow::setHtml(std::string html) {
+  impl_->html = std::move(html);
+  setStaticHtml(impl_->html);
+}
+
+void AppWindow::setStaticHtml(std::string_view html) {
+  if (impl_->document) g_bytes_unref(impl_->document);
+  impl_->document = g_bytes_new_static(html.data(), html.size());
   webkit_web_view_load_uri(impl_->view, kBaseUri);
 }
 
