@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/embedded.h"
+#include "core/file_pack.h"
 #include "core/fileio.h"
 #include "core/paths.h"
 #include "core/speech.h"
@@ -72,6 +73,10 @@ int main() {
   window->bindTyped("vlCheckUpdate", [&, channel = window->channel()] { return update::vlCheckUpdate(channel, site, updateChecks); });
 
   auto page = embeddedFile("ui/index.html");
+  // The page's fonts travel beside it in one pack, served through the scheme.
+  window->serveFiles([pack = embeddedFile("ui/assets.pack").value_or(std::string_view())](std::string_view path) {
+    return packedFile(pack, path);
+  });
   window->setStaticHtml(page ? *page : std::string_view());
   window->run();
   window->postClose();  // the window is gone already; kept for symmetry with start-up

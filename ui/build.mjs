@@ -5,16 +5,22 @@
 // (DEFERRED_DATA) travel as inert JSON blocks that the script parses on first
 // use, rather than as script that would be compiled and run at start-up.
 //   node ui/build.mjs [--out FILE]      (default: build/ui/index.html)
+//   node ui/build.mjs --out FILE --assets PACK
+//       the app's form: the fonts go to PACK, which the host serves through
+//       its scheme, and FILE names them (see ui/assets.mjs)
 import * as esbuild from 'esbuild';
 import { readFile, writeFile, mkdir } from 'node:fs/promises';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { buildFontFaces } from './fonts.mjs';
+import { externalizeDataUrls, packFiles } from './assets.mjs';
 
 const uiDir = dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
 const outIdx = args.indexOf('--out');
 const outFile = resolve(outIdx >= 0 ? args[outIdx + 1] : join(uiDir, '..', 'build', 'ui', 'index.html'));
+const assetsIdx = args.indexOf('--assets');
+const assetsFile = assetsIdx >= 0 ? resolve(args[assetsIdx + 1]) : null;
 
 // Data blocks of the document: block name -> course file. The page reads them
 // through ui/src/content/vocabulary-files.js, which the build replaces.
@@ -47,7 +53,9 @@ async function dataBlocks() {
   return out;
 }
 
-export async function buildDocument({ withFonts = true } = {}) {
+// The document; with `assets` the fonts are left out of it as files
+// (`assets.files` receives them) for the host to serve.
+export async function buildDocument({ withFonts = true, assets = null } = {}) {
   const common = {
     bundle: true,
     write: false,
@@ -73,7 +81,12 @@ export async function buildDocument({ withFonts = true } = {}) {
   const fonts = withFonts
     ? (await buildFontFaces(uiDir, { cacheDir: join(uiDir, '..', 'build', 'font-cache') })).css
     : '';
-  const style = fonts + css.outputFiles[0].text;
+  let style = fonts + css.outputFiles[0].text;
+  if (assets) {
+    const split = externalizeDataUrls(style);
+    style = split.css;
+    assets.files = split.files;
+  }
   if (/<\/script/i.test(script)) throw new Error('bundled script contains a closing script tag');
   if (/<\/style/i.test(style)) throw new Error('bundled style sheet contains a closing style tag');
   const blocks = await dataBlocks();
@@ -93,15 +106,21 @@ function escapeText(s) {
   return s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 }
 
-// Builds and writes the document; returns its path and size in bytes.
-export async function writeDocument(file = outFile) {
-  const html = await buildDocument();
+// Builds and writes the document (and with `pack` the app's form and its
+// asset pack); returns its path and size in bytes.
+export async function writeDocument(file = outFile, pack = null) {
+  const assets = pack ? {} : null;
+  const html = await buildDocument({ assets });
   await mkdir(dirname(file), { recursive: true });
   await writeFile(file, html);
-  return { file, bytes: Buffer.byteLength(html) };
+  if (pack) {
+    await mkdir(dirname(pack), { recursive: true });
+    await writeFile(pack, packFiles(assets.files));
+  }
+  return { file, bytes: Buffer.byteLength(html), assets: assets?.files.length };
 }
 
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  const { file, bytes } = await writeDocument();
-  console.log(`ui: wrote ${file} (${(bytes / 1024).toFixed(1)} KiB)`);
+  const { file, bytes, assets } = await writeDocument(outFile, assetsFile);
+  console.log(`ui: wrote ${file} (${(bytes / 1024).toFixed(1)} KiB)${assetsFile ? `, ${assets} assets in ${assetsFile}` : ''}`);
 }

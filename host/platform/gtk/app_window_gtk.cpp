@@ -4,10 +4,12 @@
 #include <webkit2/webkit2.h>
 
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <deque>
 #include <mutex>
 
+#include "core/file_pack.h"
 #include "platform/app_window.h"
 
 namespace vl {
@@ -73,6 +75,15 @@ bool sameDocument(const char* uri) {
   return u == kBaseUri;
 }
 
+// The path of a further file of the document ("assets/x.woff2" of
+// velmora://app/assets/x.woff2), or null for any other address.
+const char* filePath(const char* uri) {
+  if (!uri || !g_str_has_prefix(uri, kBaseUri)) return nullptr;
+  const char* path = uri + std::strlen(kBaseUri);
+  if (*path == '\0' || std::strpbrk(path, "?#")) return nullptr;
+  return path;
+}
+
 bool isWebAddress(const char* uri) {
   return uri && (g_str_has_prefix(uri, "http://") || g_str_has_prefix(uri, "https://"));
 }
@@ -88,6 +99,7 @@ struct AppWindow::Impl {
   bool autofocus = true;
   std::string html;           // the document given to setHtml
   GBytes* document = nullptr;  // the bytes the scheme serves (html, or embedded bytes)
+  AppWindow::FileLookup files;  // the document's further files
   bool traceCalls = g_getenv("VELMORA_TRACE_BRIDGE") != nullptr;  // names only, never arguments
 
   void installShim() {
@@ -182,6 +194,14 @@ struct AppWindow::Impl {
                                        "text/html; charset=utf-8");
       g_object_unref(stream);
       return;
+    }
+    if (const char* path = filePath(webkit_uri_scheme_request_get_uri(request)); path && impl->files) {
+      if (auto bytes = impl->files(path)) {
+        GInputStream* stream = g_memory_input_stream_new_from_data(bytes->data(), static_cast<gssize>(bytes->size()), nullptr);
+        webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(bytes->size()), mediaTypeOf(path));
+        g_object_unref(stream);
+        return;
+      }
     }
     GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
     webkit_uri_scheme_request_finish_error(request, error);
@@ -290,6 +310,8 @@ void AppWindow::setHtml(std::string html) {
   impl_->html = std::move(html);
   setStaticHtml(impl_->html);
 }
+
+void AppWindow::serveFiles(FileLookup lookup) { impl_->files = std::move(lookup); }
 
 void AppWindow::setStaticHtml(std::string_view html) {
   if (impl_->document) g_bytes_unref(impl_->document);
