@@ -16,9 +16,9 @@
 //             loading overlay gone (the page reports it after the frame)
 //   PSS       5 s after start (at least 1 s after the last mark), the process and all its descendants (the
 //             WebKit web and network processes), from smaps_rollup
-// and, once, the size of the embedded document and its JS heap at rest in
-// Chromium (the same document opened as a file, 5 s after load, after a
-// garbage collection).
+// and, once, the size of the embedded document and the page's JS heap at rest
+// in Chromium (the stand-alone document opened as a file, 5 s after load,
+// after a garbage collection; WebKitGTK offers no reading of its own).
 import { spawn, execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync, statSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir, loadavg } from 'node:os';
@@ -30,7 +30,9 @@ const runs = Number(process.argv[2] || 7);
 // VL_BENCH_APP runs another build of the app (a copy kept from before a change).
 const APP = process.env.VL_BENCH_APP || BUILT_APP;
 const FLOOR = join(ROOT, 'build', 'host', 'velmora-floor');
-const DOCUMENT = process.env.VL_BENCH_DOCUMENT || join(ROOT, 'build', 'host', 'ui', 'index.html');  // the one the app embeds
+// The app's document and its fonts as the app embeds them.
+const APP_DOCUMENT = join(ROOT, 'build', 'host', 'ui', 'index.html');
+const APP_ASSETS = join(ROOT, 'build', 'host', 'ui', 'assets.pack');
 const REST_MS = 5000;
 
 for (const f of [APP, FLOOR]) {
@@ -68,23 +70,25 @@ function descendants(pid) {
   return out;
 }
 
-// Proportional and private (unshared) memory of one process, in KiB.
+// Proportional and anonymous memory of one process, in KiB. Anonymous memory
+// (heaps, JS, decoded resources) is the process's own; the proportional size
+// also counts library pages, whose share depends on what else runs.
 function memKiB(pid) {
   try {
     const text = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
     const field = (name) => Number((text.match(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm')) || [])[1] || 0);
-    return { pss: field('Pss'), uss: field('Private_Clean') + field('Private_Dirty') };
+    return { pss: field('Pss'), anon: field('Anonymous') };
   } catch {
-    return { pss: 0, uss: 0 };
+    return { pss: 0, anon: 0 };
   }
 }
 
 function treeMemMiB(pid) {
-  const sum = { pss: 0, uss: 0 };
+  const sum = { pss: 0, anon: 0 };
   for (const p of descendants(pid)) {
     const m = memKiB(p);
     sum.pss += m.pss / 1024;
-    sum.uss += m.uss / 1024;
+    sum.anon += m.anon / 1024;
   }
   return sum;
 }
@@ -141,18 +145,20 @@ const app = [];
 for (let i = 0; i < runs; i++) {
   floor.push(await measure(launchFloor, [['ready', /floor: message\n/]]));
   app.push(await measure(launchAppRun, [['ready', /bridge: vlInit\n/], ['painted', /startup: home-painted\n/]]));
-  process.stderr.write(`run ${i + 1}/${runs}: floor ${floor[i].ready.toFixed(0)} ms ${floor[i].pss.toFixed(0)}/${floor[i].uss.toFixed(0)} MiB; ` +
-    `app ${app[i].ready.toFixed(0)}/${app[i].painted.toFixed(0)} ms ${app[i].pss.toFixed(0)} MiB\n`);
+  process.stderr.write(`run ${i + 1}/${runs}: floor ${floor[i].ready.toFixed(0)} ms ${floor[i].pss.toFixed(0)}/${floor[i].anon.toFixed(0)} MiB; ` +
+    `app ${app[i].ready.toFixed(0)}/${app[i].painted.toFixed(0)} ms ${app[i].pss.toFixed(0)}/${app[i].anon.toFixed(0)} MiB\n`);
 }
 
 // JS heap of the page at rest, in Chromium (the engine the page tests run in).
 async function chromiumHeap() {
   try {
-    const { launch } = await import('../tests/e2e/browser.mjs');
+    const { launch, ensureBuilt } = await import('../tests/e2e/browser.mjs');
+    // The stand-alone form (fonts inline) unless another document was named.
+    const doc = process.env.VL_BENCH_DOCUMENT || (await ensureBuilt()).file;
     const browser = await launch();
     const page = await browser.newPage({ viewport: { width: 1280, height: 860 } });
     const cdp = await page.context().newCDPSession(page);
-    await page.goto(pathToFileURL(DOCUMENT).href);
+    await page.goto(pathToFileURL(doc).href);
     await page.waitForFunction(() => document.getElementById('loading-overlay')?.classList.contains('hidden'));
     const dcl = await page.evaluate(() => {
       const nav = performance.getEntriesByType('navigation')[0];
@@ -162,7 +168,7 @@ async function chromiumHeap() {
     await cdp.send('HeapProfiler.collectGarbage');
     const { usedSize } = await cdp.send('Runtime.getHeapUsage');
     await browser.close();
-    return { heap: usedSize / 1048576, dcl };
+    return { heap: usedSize / 1048576, dcl, bytes: statSync(doc).size };
   } catch (err) {
     return { error: String(err.message || err) };
   }
@@ -193,7 +199,8 @@ row('home painted', 'painted', 'ms', 'ready');
 row('CPU to ready (all procs)', 'readyCpu', 'ms');
 row('CPU to painted', 'paintedCpu', 'ms', 'readyCpu');
 row('PSS at rest', 'pss', 'MiB');
-row('private memory at rest', 'uss', 'MiB');
-console.log(`embedded document         ${(statSync(DOCUMENT).size / 1024).toFixed(0)} KiB`);
+row('anonymous memory at rest', 'anon', 'MiB');
+const kib = (f) => (existsSync(f) ? `${(statSync(f).size / 1024).toFixed(0)} KiB` : 'none');
+console.log(`embedded document           ${kib(APP_DOCUMENT)} (fonts beside it: ${kib(APP_ASSETS)}); stand-alone ${page.bytes ? `${(page.bytes / 1024).toFixed(0)} KiB` : '?'}`);
 if (page.error) console.log(`JS heap at rest           (Chromium failed: ${page.error})`);
-else console.log(`JS heap at rest           ${page.heap.toFixed(1)} MiB (Chromium; DOMContentLoaded at ${page.dcl.toFixed(0)} ms)`);
+else console.log(`JS heap at rest             ${page.heap.toFixed(1)} MiB (Chromium; DOMContentLoaded at ${page.dcl.toFixed(0)} ms)`);
