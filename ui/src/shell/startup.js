@@ -18,7 +18,7 @@ import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
 import { showConfirmModal, wireConfirmModal } from '../widgets/confirm.js';
 import { toggleFixedMenu } from '../widgets/select.js';
-import { pickJapaneseVoice } from '../speech/index.js';
+import { startVoiceProbing } from '../speech/index.js';
 
 export const UPDATE_CHECK_DELAY_MS = 3000;
 export const VOICE_TEST_WATCHDOG_MS = 2000;
@@ -48,8 +48,6 @@ export async function init() {
     if (document.fonts && document.fonts.ready) await document.fonts.ready;
   } catch { /* fonts failing to load: the fallbacks apply */ }
 
-  try { pickJapaneseVoice(); } catch (err) { console.error('pickJapaneseVoice:', err); }
-
   let rec = null;
   try {
     rec = await vlBridgeInit();
@@ -74,16 +72,38 @@ export async function init() {
   byId('loading-overlay')?.classList.add('hidden');
   const app = byId('app');
   if (app) app.style.display = 'grid';
+
+  // What the home view does not need waits until it is on screen: the
+  // speech engine starts when the page first asks it for its voices.
   reportHomePainted();
+  afterFirstPaint(() => {
+    try { startVoiceProbing(); } catch (err) { console.error('startVoiceProbing:', err); }
+  });
 
   setTimeout(() => {
     try { checkForUpdate(); } catch (err) { console.error('checkForUpdate:', err); }
   }, UPDATE_CHECK_DELAY_MS);
 }
 
+export const FIRST_PAINT_FALLBACK_MS = 500;
+
+// Runs `fn` once the frame with the present state of the page has been
+// painted: the animation frame callback runs before that paint, the task it
+// queues after it. A page that is not being painted (a hidden browser tab)
+// runs it after FIRST_PAINT_FALLBACK_MS.
+export function afterFirstPaint(fn) {
+  let done = false;
+  const run = () => {
+    if (done) return;
+    done = true;
+    fn();
+  };
+  requestAnimationFrame(() => setTimeout(run, 0));
+  setTimeout(run, FIRST_PAINT_FALLBACK_MS);
+}
+
 // Tells a host that traces start-up (and only such a host defines the
-// function) when the frame showing the home view has been painted: the
-// animation frame callback runs before that paint, the task after it.
+// function) when the frame showing the home view has been painted.
 function reportHomePainted() {
   const mark = globalThis.vlTraceStartup;
   if (typeof mark !== 'function') return;
