@@ -1,12 +1,14 @@
 // Velmora Language: the native host. Opens one window filled by a web view,
 // loads the embedded page and serves the page's calls.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/books.h"
 #include "core/embedded.h"
+#include "core/file_pack.h"
 #include "core/fileio.h"
 #include "core/paths.h"
 #include "core/speech.h"
@@ -120,6 +122,13 @@ int main(int argc, char** argv) {
   const BookLookup books = [](const std::string& name) { return embeddedFile(name); };
   window->bindTyped("vlDownloadPDF", [books] { return downloadPDF(books, downloadFolders); });
   window->bindTyped("vlDownloadPDFFor", [books](std::string lang) { return downloadPDFFor(lang, books, downloadFolders); });
+  // Start-up marks for bench/startup.mjs: the page reports its first paint of
+  // the home view through this function, which exists only when asked for.
+  if (std::getenv("VELMORA_TRACE_STARTUP")) {
+    window->bindTyped("vlTraceStartup", [](std::string mark) {
+      if (mark == "home-painted") std::fprintf(stderr, "startup: %s\n", mark.c_str());
+    });
+  }
 
   SpeechService speech(window->channel(), {.endpoint = speechEndpointFromEnv()});
   window->bindTyped("vlFetchTTS", [&](std::string text, std::string lang) {
@@ -130,7 +139,11 @@ int main(int argc, char** argv) {
   window->bindTyped("vlCheckUpdate", [&, channel = window->channel()] { return update::vlCheckUpdate(channel, site, updateChecks); });
 
   auto page = embeddedFile("ui/index.html");
-  window->setHtml(page ? std::string(*page) : std::string());
+  // The page's fonts travel beside it in one pack, served through the scheme.
+  window->serveFiles([pack = embeddedFile("ui/assets.pack").value_or(std::string_view())](std::string_view path) {
+    return packedFile(pack, path);
+  });
+  window->setStaticHtml(page ? *page : std::string_view());
   window->run();
   window->postClose();  // the window is gone already; kept for symmetry with start-up
   return 0;

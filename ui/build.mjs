@@ -1,20 +1,61 @@
 // Bundles the page into one self-contained HTML document:
 // the skeleton (ui/index.html) with the fonts, the style sheet and the
 // script inlined, and the third-party notices (resources/) in the settings
-// dialog.
+// dialog. The course files of the languages a learner may not use
+// (DEFERRED_DATA) travel as inert JSON blocks that the script parses on first
+// use, rather than as script that would be compiled and run at start-up.
 //   node ui/build.mjs [--out FILE]      (default: build/ui/index.html)
+//   node ui/build.mjs --out FILE --assets PACK
+//       the app's form: the fonts go to PACK, which the host serves through
+//       its scheme, and FILE names them (see ui/assets.mjs)
 import * as esbuild from 'esbuild';
 import { readFile, writeFile, mkdir } from 'node:fs/promises';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { bundleFonts, fontFaceCss, describeCodePoints } from './fonts.mjs';
+import { externalizeDataUrls, packFiles } from './assets.mjs';
 
 const uiDir = dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
 const outIdx = args.indexOf('--out');
 const outFile = resolve(outIdx >= 0 ? args[outIdx + 1] : join(uiDir, '..', 'build', 'ui', 'index.html'));
+const assetsIdx = args.indexOf('--assets');
+const assetsFile = assetsIdx >= 0 ? resolve(args[assetsIdx + 1]) : null;
 
-export async function buildDocument({ withFonts = true } = {}) {
+// Data blocks of the document: block name -> course file. The page reads them
+// through ui/src/content/vocabulary-files.js, which the build replaces.
+export const DEFERRED_DATA = {
+  en: 'content/en.json',
+  fr: 'content/fr.json',
+};
+
+const deferredData = {
+  name: 'deferred-data',
+  setup(build) {
+    build.onLoad({ filter: /[\\/]src[\\/]content[\\/]vocabulary-files\.js$/ }, () => ({
+      resolveDir: join(uiDir, 'src', 'content'),
+      loader: 'js',
+      contents: "import { readDataBlock } from './data-block.js';\n" +
+        `export const VOCABULARY_FILES = {${Object.keys(DEFERRED_DATA)
+          .map((name) => `${JSON.stringify(name)}: () => readDataBlock(${JSON.stringify(name)})`).join(', ')}};\n`,
+    }));
+  },
+};
+
+// One inert block per deferred file; "<" is written as its JSON escape, so no
+// text inside can end the block.
+async function dataBlocks() {
+  let out = '';
+  for (const [name, file] of Object.entries(DEFERRED_DATA)) {
+    const json = JSON.stringify(JSON.parse(await readFile(join(uiDir, file), 'utf8'))).replace(/</g, '\\u003c');
+    out += `<script type="application/json" id="vl-data-${name}">${json}</script>\n`;
+  }
+  return out;
+}
+
+// The document; with `assets` the fonts are left out of it as files
+// (`assets.files` receives them) for the host to serve.
+export async function buildDocument({ withFonts = true, assets = null } = {}) {
   const common = {
     bundle: true,
     write: false,
@@ -26,6 +67,7 @@ export async function buildDocument({ withFonts = true } = {}) {
   const js = await esbuild.build({
     ...common,
     entryPoints: [join(uiDir, 'src', 'main.js')],
+    plugins: [deferredData],
     format: 'iife',
     target: ['chrome100', 'safari15'],
     charset: 'utf8',
@@ -44,11 +86,12 @@ export async function buildDocument({ withFonts = true } = {}) {
   for (const marker of ['<!-- @styles -->', '<!-- @script -->', '<!-- @notices -->']) {
     if (!skeleton.includes(marker)) throw new Error(`ui/index.html lacks the marker ${marker}`);
   }
+  const blocks = await dataBlocks();
   // Replacement functions, so "$&" and friends inside the bundle stay literal.
   const assemble = (style) => skeleton
     .replace('<!-- @notices -->', () => escapeText(notices))
     .replace('<!-- @styles -->', () => `<style>${style}</style>`)
-    .replace('<!-- @script -->', () => `<script>${script}</script>`);
+    .replace('<!-- @script -->', () => `${blocks}<script>${script}</script>`);
   const bare = assemble(sheet);
   if (!withFonts) return bare;
   // The fonts are trimmed to the characters of the finished document.
@@ -56,22 +99,34 @@ export async function buildDocument({ withFonts = true } = {}) {
   if (fonts.missing.length > 0) {
     throw new Error(`no bundled font draws these characters of the page: ${describeCodePoints(fonts.missing)}`);
   }
-  return assemble(fontFaceCss(fonts.faces) + sheet);
+  let style = fontFaceCss(fonts.faces) + sheet;
+  if (assets) {
+    const split = externalizeDataUrls(style);
+    style = split.css;
+    assets.files = split.files;
+  }
+  return assemble(style);
 }
 
 function escapeText(s) {
   return s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 }
 
-// Builds and writes the document; returns its path and size in bytes.
-export async function writeDocument(file = outFile) {
-  const html = await buildDocument();
+// Builds and writes the document (and with `pack` the app's form and its
+// asset pack); returns its path and size in bytes.
+export async function writeDocument(file = outFile, pack = null) {
+  const assets = pack ? {} : null;
+  const html = await buildDocument({ assets });
   await mkdir(dirname(file), { recursive: true });
   await writeFile(file, html);
-  return { file, bytes: Buffer.byteLength(html) };
+  if (pack) {
+    await mkdir(dirname(pack), { recursive: true });
+    await writeFile(pack, packFiles(assets.files));
+  }
+  return { file, bytes: Buffer.byteLength(html), assets: assets?.files.length };
 }
 
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  const { file, bytes } = await writeDocument();
-  console.log(`ui: wrote ${file} (${(bytes / 1024).toFixed(1)} KiB)`);
+  const { file, bytes, assets } = await writeDocument(outFile, assetsFile);
+  console.log(`ui: wrote ${file} (${(bytes / 1024).toFixed(1)} KiB)${assetsFile ? `, ${assets} assets in ${assetsFile}` : ''}`);
 }

@@ -4,6 +4,7 @@
 // only this interface.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,15 @@ class AppWindow {
     bind(name, makeInvoker(std::move(f)));
   }
 
-  void setHtml(const std::string& html);
+  // Loads `html` as the window's document.
+  void setHtml(std::string html);
+  // The same for bytes that live as long as the program (an embedded file):
+  // they are served as they are, never copied.
+  void setStaticHtml(std::string_view html);
+  // Further files of the document, by their path relative to it (for example
+  // "assets/x.woff2"); the bytes live as long as the program.
+  using FileLookup = std::function<std::optional<std::string_view>(std::string_view path)>;
+  void serveFiles(FileLookup lookup);
   void run();  // until the window has been destroyed
 
   // Any thread: queue `f` onto the window thread (first in, first out).

@@ -10,7 +10,7 @@ import { installSpeechGlobals } from './speech/index.js';
 // page-wide from the start.
 bindWindowChrome();
 installMenuCloser();
-installSpeechGlobals();
+installSpeechGlobals({ probeVoices: false }); // after the first paint (shell/startup.js)
 installMultilangGlobals();
 
 if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', () => { init(); });

@@ -4,10 +4,12 @@
 #include <webkit2/webkit2.h>
 
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <deque>
 #include <mutex>
 
+#include "core/file_pack.h"
 #include "platform/app_window.h"
 
 namespace vl {
@@ -73,6 +75,15 @@ bool sameDocument(const char* uri) {
   return u == kBaseUri;
 }
 
+// The path of a further file of the document ("assets/x.woff2" of
+// velmora://app/assets/x.woff2), or null for any other address.
+const char* filePath(const char* uri) {
+  if (!uri || !g_str_has_prefix(uri, kBaseUri)) return nullptr;
+  const char* path = uri + std::strlen(kBaseUri);
+  if (*path == '\0' || std::strpbrk(path, "?#")) return nullptr;
+  return path;
+}
+
 bool isWebAddress(const char* uri) {
   return uri && (g_str_has_prefix(uri, "http://") || g_str_has_prefix(uri, "https://"));
 }
@@ -86,7 +97,9 @@ struct AppWindow::Impl {
   Bridge bridge;
   std::shared_ptr<DispatchQueue> queue = std::make_shared<DispatchQueue>();
   bool autofocus = true;
-  std::string html;  // the embedded document
+  std::string html;           // the document given to setHtml
+  GBytes* document = nullptr;  // the bytes the scheme serves (html, or embedded bytes)
+  AppWindow::FileLookup files;  // the document's further files
   bool traceCalls = g_getenv("VELMORA_TRACE_BRIDGE") != nullptr;  // names only, never arguments
 
   void installShim() {
@@ -174,14 +187,21 @@ struct AppWindow::Impl {
 
   static void onSchemeRequest(WebKitURISchemeRequest* request, gpointer self) {
     auto* impl = static_cast<Impl*>(self);
-    if (sameDocument(webkit_uri_scheme_request_get_uri(request))) {
-      GBytes* bytes = g_bytes_new(impl->html.data(), impl->html.size());
-      GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-      webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(impl->html.size()),
+    if (impl->document && sameDocument(webkit_uri_scheme_request_get_uri(request))) {
+      // Served without a copy: the bytes outlive every request.
+      GInputStream* stream = g_memory_input_stream_new_from_bytes(impl->document);
+      webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(g_bytes_get_size(impl->document)),
                                        "text/html; charset=utf-8");
       g_object_unref(stream);
-      g_bytes_unref(bytes);
       return;
+    }
+    if (const char* path = filePath(webkit_uri_scheme_request_get_uri(request)); path && impl->files) {
+      if (auto bytes = impl->files(path)) {
+        GInputStream* stream = g_memory_input_stream_new_from_data(bytes->data(), static_cast<gssize>(bytes->size()), nullptr);
+        webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(bytes->size()), mediaTypeOf(path));
+        g_object_unref(stream);
+        return;
+      }
     }
     GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
     webkit_uri_scheme_request_finish_error(request, error);
@@ -210,6 +230,9 @@ std::unique_ptr<AppWindow> AppWindow::create(const WindowOptions& options, std::
     error = "the web view engine could not be started";
     return nullptr;
   }
+  // One document that never navigates: no memory cache sized for browsing
+  // and no pages kept for going back.
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   webkit_web_context_register_uri_scheme(context, kScheme, Impl::onSchemeRequest, impl.get(), nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
@@ -235,6 +258,7 @@ std::unique_ptr<AppWindow> AppWindow::create(const WindowOptions& options, std::
   WebKitSettings* settings = webkit_web_view_get_settings(impl->view);
   webkit_settings_set_enable_developer_extras(settings, options.debug);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_page_cache(settings, FALSE);
   if (g_getenv("VELMORA_PAGE_CONSOLE")) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   if (!options.debug) g_signal_connect(impl->view, "context-menu", G_CALLBACK(Impl::onContextMenu), nullptr);
   g_signal_connect(impl->view, "web-process-terminated", G_CALLBACK(Impl::onProcessGone), nullptr);
@@ -276,6 +300,7 @@ AppWindow::~AppWindow() {
     impl_->queue->items.clear();
   }
   if (impl_->content) g_object_unref(impl_->content);
+  if (impl_->document) g_bytes_unref(impl_->document);
 }
 
 void* AppWindow::nativeHandle() { return impl_->window; }
@@ -285,8 +310,16 @@ void AppWindow::bind(const std::string& name, Invoker invoker) {
   impl_->installShim();
 }
 
-void AppWindow::setHtml(const std::string& html) {
-  impl_->html = html;
+void AppWindow::setHtml(std::string html) {
+  impl_->html = std::move(html);
+  setStaticHtml(impl_->html);
+}
+
+void AppWindow::serveFiles(FileLookup lookup) { impl_->files = std::move(lookup); }
+
+void AppWindow::setStaticHtml(std::string_view html) {
+  if (impl_->document) g_bytes_unref(impl_->document);
+  impl_->document = g_bytes_new_static(html.data(), html.size());
   webkit_web_view_load_uri(impl_->view, kBaseUri);
 }
 

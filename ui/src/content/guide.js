@@ -23,8 +23,16 @@ export function multilangWordTotal(lang, catalogue = MULTILANG) {
 
 // The Japanese total is the kana table (92 characters) and is kept in the data;
 // English and French count their vocabulary.
+// The total is counted when first read, so that the course file of a language
+// not in use is not read at start-up.
 const home = structuredClone(HOME_DATA);
-for (const lang of ['en', 'fr']) home[lang].progressTotal = multilangWordTotal(lang);
+for (const lang of ['en', 'fr']) {
+  let total;
+  Object.defineProperty(home[lang], 'progressTotal', {
+    enumerable: true,
+    get: () => (total ??= multilangWordTotal(lang)),
+  });
+}
 
 export const HOME_CONTENT = deepFreeze(home);
 export const GUIDE_PLAN = deepFreeze(GUIDE_DATA.plans.ja);

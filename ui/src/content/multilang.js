@@ -1,10 +1,10 @@
 // Vocabulary catalogue: one language record per learning language, each with
-// its themed categories of words. Japanese is built from the lesson table when
-// the module loads, so its words exist in one place only; English and French
-// come from their own course files.
+// its themed categories of words. Japanese is built from the lesson table, so
+// its words exist in one place only; English and French come from their own
+// course files. Each record is made when the catalogue is first asked for it,
+// so a language that is not in use costs nothing at start-up.
 import LESSONS_DATA from '../../content/lessons.json' with { type: 'json' };
-import EN_DATA from '../../content/en.json' with { type: 'json' };
-import FR_DATA from '../../content/fr.json' with { type: 'json' };
+import { VOCABULARY_FILES } from './vocabulary-files.js';
 import FORMER_READINGS from '../../content/former-readings.json' with { type: 'json' };
 import { state } from '../shell/state.js';
 
@@ -53,7 +53,26 @@ export function buildCatalogue(languages) {
   return cat;
 }
 
-export const MULTILANG = buildCatalogue([buildJapaneseLanguage(LESSONS_DATA), EN_DATA, FR_DATA]);
+// A catalogue keyed by language code whose records are made by `loaders`
+// ({ code: () => record }) on first access and then kept; the keys and their
+// order are there from the start.
+export function lazyCatalogue(loaders) {
+  const cat = {};
+  for (const [code, load] of Object.entries(loaders)) {
+    let rec;
+    Object.defineProperty(cat, code, {
+      enumerable: true,
+      get: () => (rec ??= load()),
+    });
+  }
+  return cat;
+}
+
+export const MULTILANG = lazyCatalogue({
+  ja: () => buildJapaneseLanguage(LESSONS_DATA),
+  en: VOCABULARY_FILES.en,
+  fr: VOCABULARY_FILES.fr,
+});
 
 // Language record of a code, or null.
 export function MULTILANG_getLanguage(code, catalogue = MULTILANG) {
@@ -130,6 +149,16 @@ export function formerWordKeys(catalogue = MULTILANG, former = FORMER_READINGS) 
     }
   }
   return renames;
+}
+
+// The former keys alone, read from the list without the catalogue: whether a
+// learner's records hold any is known without parsing a language's course.
+export function formerKeySet(former = FORMER_READINGS) {
+  const keys = new Set();
+  for (const lang of Object.keys(former || {})) {
+    for (const [catId, word, from] of former[lang] || []) keys.add(multilangWordKey(lang, catId, { word, reading: from }));
+  }
+  return keys;
 }
 
 // A copy of `map` (word key -> value) with every former key moved to its

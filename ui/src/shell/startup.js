@@ -10,8 +10,8 @@ import {
 import { bindBookButton } from './book.js';
 import { checkForUpdate, openUpdatePage } from './update.js';
 import { loadLessonProgress } from '../content/lessons.js';
-import { formerWordKeys, renameWordKeys, mergeProgressRecords } from '../content/multilang.js';
-import { renameBestScores } from '../views/best-score.js';
+import { formerWordKeys, formerKeySet, renameWordKeys, mergeProgressRecords } from '../content/multilang.js';
+import { renameBestScores, bestScoreKeys } from '../views/best-score.js';
 import { renderHome } from '../views/home.js';
 import { renderLearn } from '../views/learn.js';
 import { renderPractice } from '../views/practice.js';
@@ -21,7 +21,7 @@ import { showToast } from '../widgets/toast.js';
 import { bilingualText, ltr, ltrText } from '../widgets/text.js';
 import { showConfirmModal, wireConfirmModal } from '../widgets/confirm.js';
 import { toggleFixedMenu } from '../widgets/select.js';
-import { pickJapaneseVoice } from '../speech/index.js';
+import { startVoiceProbing } from '../speech/index.js';
 
 export const UPDATE_CHECK_DELAY_MS = 3000;
 export const VOICE_TEST_WATCHDOG_MS = 2000;
@@ -45,7 +45,15 @@ export function applyInitRecord(rec) {
 // Progress and kept best scores stored under the key of a reading since
 // corrected move to the word's current key; the progress file is rewritten
 // once when anything moved, so the next start finds nothing to move.
-export function migrateWordKeys(renames = formerWordKeys()) {
+export function migrateWordKeys(renames = null) {
+  if (!renames) {
+    // Most starts hold no former key: then the courses of the languages not
+    // in use stay unparsed.
+    const former = formerKeySet();
+    const holds = (keys) => keys.some((k) => former.has(k));
+    if (!holds(Object.keys(state.progress || {})) && !holds(bestScoreKeys())) return 0;
+    renames = formerWordKeys();
+  }
   if (!renames.size) return 0;
   renameBestScores(renames);
   const { map, moved } = renameWordKeys(state.progress, renames, mergeProgressRecords);
@@ -63,8 +71,6 @@ export async function init() {
   try {
     if (document.fonts && document.fonts.ready) await document.fonts.ready;
   } catch { /* fonts failing to load: the fallbacks apply */ }
-
-  try { pickJapaneseVoice(); } catch (err) { console.error('pickJapaneseVoice:', err); }
 
   let rec = null;
   const platform = vlBridgePlatform();
@@ -95,9 +101,41 @@ export async function init() {
   const app = byId('app');
   if (app) app.style.display = 'grid';
 
+  // What the home view does not need waits until it is on screen: the
+  // speech engine starts when the page first asks it for its voices.
+  reportHomePainted();
+  afterFirstPaint(() => {
+    try { startVoiceProbing(); } catch (err) { console.error('startVoiceProbing:', err); }
+  });
+
   setTimeout(() => {
     try { checkForUpdate(); } catch (err) { console.error('checkForUpdate:', err); }
   }, UPDATE_CHECK_DELAY_MS);
+}
+
+export const FIRST_PAINT_FALLBACK_MS = 500;
+
+// Runs `fn` once the frame with the present state of the page has been
+// painted: the animation frame callback runs before that paint, the task it
+// queues after it. A page that is not being painted (a hidden browser tab)
+// runs it after FIRST_PAINT_FALLBACK_MS.
+export function afterFirstPaint(fn) {
+  let done = false;
+  const run = () => {
+    if (done) return;
+    done = true;
+    fn();
+  };
+  requestAnimationFrame(() => setTimeout(run, 0));
+  setTimeout(run, FIRST_PAINT_FALLBACK_MS);
+}
+
+// Tells a host that traces start-up (and only such a host defines the
+// function) when the frame showing the home view has been painted.
+function reportHomePainted() {
+  const mark = globalThis.vlTraceStartup;
+  if (typeof mark !== 'function') return;
+  requestAnimationFrame(() => setTimeout(() => { mark('home-painted').catch(() => {}); }, 0));
 }
 
 export function bindGlobalEvents() {

@@ -60,6 +60,7 @@ export let ttsToastShownRecently = false;
 export let startupVoiceToastShown = false;
 let startupAttempts = 0;
 let loadingStarted = false;
+let probingStarted = false;
 
 const synth = () => g.speechSynthesis;
 
@@ -148,14 +149,24 @@ export function showInstallJapaneseVoiceToast(detail) {
 }
 
 // Voice probing from script start: at once, on every change of the voice
-// list, and a few times while the voices may still be loading.
-export function startVoiceLoading() {
+// list, and a few times while the voices may still be loading. With `probe`
+// false only the start-up check is set; startVoiceProbing() then starts the
+// probing later (the page does once its first view is on screen, since the
+// first question for the voices starts the speech engine).
+export function startVoiceLoading({ probe = true } = {}) {
   if (loadingStarted) return;
   loadingStarted = true;
   if (!ttsSupported) {
     console.warn('speech synthesis is not available: browser speech is off');
     return;
   }
+  setTimeout(checkStartupJapaneseVoice, STARTUP_CHECK_MS);
+  if (probe) startVoiceProbing();
+}
+
+export function startVoiceProbing() {
+  if (probingStarted || !ttsSupported) return;
+  probingStarted = true;
   pickJapaneseVoice();
   const onChange = () => {
     pickJapaneseVoice();
@@ -169,7 +180,6 @@ export function startVoiceLoading() {
     console.warn('voiceschanged:', err);
   }
   for (const ms of VOICE_PROBE_MS) setTimeout(pickJapaneseVoice, ms);
-  setTimeout(checkStartupJapaneseVoice, STARTUP_CHECK_MS);
 }
 
 export function speakWestern(text, opts = {}) {

@@ -4,7 +4,7 @@ import { playAudio, ttsResult, ttsCallbacks, stopCurrentAudio } from './high-qua
 
 export {
   speak, speakWestern, pickJapaneseVoice, checkStartupJapaneseVoice, showInstallJapaneseVoiceToast,
-  startVoiceLoading, ttsSupported, cancelSpeech,
+  startVoiceLoading, startVoiceProbing, ttsSupported, cancelSpeech,
 } from './browser-speech.js';
 export {
   playAudio, speakHighQuality, ttsCacheKey, ttsCacheEvict, stopCurrentAudio, ttsAudioCache, ttsInflight,
@@ -19,11 +19,13 @@ export function stopPlayback() {
 }
 
 // Publishes what the host and the views' inline handlers call by name, and
-// starts probing for voices (they may load late).
-export function installSpeechGlobals() {
+// starts probing for voices (they may load late) unless `probeVoices` is
+// false: the page starts that itself once the home view is on screen
+// (startVoiceProbing).
+export function installSpeechGlobals({ probeVoices = true } = {}) {
   const g = globalThis;
   g.speakChar = playAudio;
   g.__vlTTSCallbacks = ttsCallbacks;
   g.__vlTTSResult = ttsResult;
-  startVoiceLoading();
+  startVoiceLoading({ probe: probeVoices });
 }

@@ -52,6 +52,11 @@ export function recordBestScore(key) {
   }
 }
 
+// The word keys that have a kept best.
+export function bestScoreKeys() {
+  return Object.keys(readAll());
+}
+
 // Moves kept bests from former word keys to current ones (see
 // formerWordKeys); where both exist the higher score stays.
 export function renameBestScores(renames) {
