@@ -400,7 +400,10 @@ test('voice test with a silent speech engine ends in the watchdog toast', async 
     await page.click('#settings-btn');
     await page.click('#voice-test-btn');
     await page.clock.runFor(2000);
-    assert.deepEqual(await toasts(page), [
+    // The start-up check (no Japanese voice here either) may have spoken
+    // already on a slow load; this test is about the voice test's toasts.
+    const startup = 'صدای ژاپنی یافت نشد';
+    assert.deepEqual((await toasts(page)).filter((t) => t.msg !== startup), [
       { cls: 'toast info', msg: 'در حال آزمایش صدا…', desc: 'Testing French voice…' },
       { cls: 'toast error', msg: 'صدای \u2066French\u2069 یافت نشد', desc: 'No French voice found. Please download one using the button above.' },
     ]);
