@@ -17,6 +17,10 @@ const open = (opts = {}) => openApp({ ...opts, browser });
 const text = (page, sel) => page.locator(sel).first().textContent();
 const toasts = (page) => page.locator('#toast-container .toast').evaluateAll((els) =>
   els.map((e) => ({ cls: e.className, msg: e.querySelector('.toast-msg')?.textContent, desc: e.querySelector('.toast-desc')?.textContent || null })));
+// The toasts a test's own actions brought: without the start-up check's
+// "no Japanese voice" toast, which a slow load may let fire first (Chromium
+// here has no Japanese voice).
+const actionToasts = async (page) => (await toasts(page)).filter((t) => t.msg !== 'صدای ژاپنی یافت نشد');
 const shellState = (page) => page.evaluate(() => ({
   theme: document.body.dataset.theme,
   rootTheme: document.documentElement.dataset.theme,
@@ -145,8 +149,10 @@ test('host record fills the page; theme choice saves only the theme', async () =
   const { page, close } = await open({
     host: standInHost,
     hostArg: { init: { theme: 'purple', audio_mode: 'web', learning_lang: 'fr', progress: { 'あ': { learned: true, stars: 2, last_score: 74, favorite: false } } } },
+    clock: true,
   });
   try {
+    await holdClock(page); // the book toast below must not fade before it is read
     const s = await shellState(page);
     assert.equal(s.theme, 'purple');
     assert.equal(s.audio, 'audio-quality-toggle is-web');
@@ -155,11 +161,11 @@ test('host record fills the page; theme choice saves only the theme', async () =
     await chooseFromMenu(page, '#theme-btn', 'Claude');
     const calls = await page.evaluate(() => window.__hostCalls.filter((c) => c[0] === 'vlSaveSettings').map((c) => c[1]));
     assert.deepEqual(calls, ['{"theme":"purple"}', '{"theme":"claude"}']);
-    assert.deepEqual(await toasts(page), [], 'choosing a theme shows no toast');
+    assert.deepEqual(await actionToasts(page), [], 'choosing a theme shows no toast');
     assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), 'claude');
     await page.click('#download-pdf-btn');
     await page.waitForFunction(() => document.querySelector('.toast.success'));
-    assert.deepEqual(await toasts(page), [{ cls: 'toast success', msg: 'کتاب در مسیر زیر ذخیره شد:', desc: '/home/u/Downloads/kana-tovari-book-fr.pdf' }]);
+    assert.deepEqual(await actionToasts(page), [{ cls: 'toast success', msg: 'کتاب در مسیر زیر ذخیره شد:', desc: '/home/u/Downloads/kana-tovari-book-fr.pdf' }]);
     assert.deepEqual(await page.evaluate(() => window.__hostCalls.find((c) => c[0] === 'vlDownloadPDFFor')), ['vlDownloadPDFFor', 'fr']);
   } finally { await close(); }
 });
@@ -400,10 +406,7 @@ test('voice test with a silent speech engine ends in the watchdog toast', async 
     await page.click('#settings-btn');
     await page.click('#voice-test-btn');
     await page.clock.runFor(2000);
-    // The start-up check (no Japanese voice here either) may have spoken
-    // already on a slow load; this test is about the voice test's toasts.
-    const startup = 'صدای ژاپنی یافت نشد';
-    assert.deepEqual((await toasts(page)).filter((t) => t.msg !== startup), [
+    assert.deepEqual(await actionToasts(page), [
       { cls: 'toast info', msg: 'در حال آزمایش صدا…', desc: 'Testing French voice…' },
       { cls: 'toast error', msg: 'صدای \u2066French\u2069 یافت نشد', desc: 'No French voice found. Please download one using the button above.' },
     ]);
