@@ -36,6 +36,9 @@ export function launchApp({ home = tempHome(), env = {}, binary = APP, args = []
       // No test reaches the internet: the online services point at a closed local port.
       VELMORA_SITE_URL: 'http://127.0.0.1:9',
       VELMORA_TTS_URL: 'http://127.0.0.1:9',
+      // WebKitGTK's DMA-BUF renderer leaves the composited layers (top bar,
+      // scrolling views) out of what a virtual display without a GPU shows.
+      WEBKIT_DISABLE_DMABUF_RENDERER: '1',
       ...env,
     },
     stdio: ['ignore', 'pipe', 'pipe'],

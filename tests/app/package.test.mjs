@@ -59,7 +59,7 @@ test('the Debian package builds clean, installs with its dependencies, starts fr
     assert.ok(installed(), 'dpkg lists the package');
 
     // The installed program, as the desktop entry starts it.
-    app = launchApp({ binary: '/usr/bin/velmora-language', home: tempHome(), env: { WEBKIT_DISABLE_DMABUF_RENDERER: '1' } });
+    app = launchApp({ binary: '/usr/bin/velmora-language', home: tempHome() });
     const output = await app.waitFor(/bridge: vlInit\n[\s\S]*bridge: vlPlatform\n|bridge: vlPlatform\n[\s\S]*bridge: vlInit\n/, 60000);
     assert.doesNotMatch(output, /WebKitGTK 4\.1 and a graphical/);
     // Its window carries the class the desktop entry names (StartupWMClass).

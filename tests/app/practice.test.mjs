@@ -87,9 +87,7 @@ async function homeFor(entries) {
 test('practice in the real app: a traced あ is scored, saved to the progress file and counted at home', { skip, timeout: 180000 }, async () => {
   const where = await layout();
   const home = tempHome();
-  // WebKitGTK's DMA-BUF renderer leaves the composited layers (top bar,
-  // scrolling views) out of what a virtual display without a GPU shows.
-  const app = launchApp({ home, env: { WEBKIT_DISABLE_DMABUF_RENDERER: '1' } });
+  const app = launchApp({ home });
   try {
     // start-up has finished three seconds before the automatic update check
     await app.waitFor(/bridge: vlCheckUpdate\n/);

@@ -3,7 +3,8 @@
 // dump lacks what the web view composites over it); PNG files are written
 // for people to look at.
 import { execFileSync } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { writeFileSync, mkdirSync } from 'node:fs';
+import { dirname } from 'node:path';
 import { deflateSync, inflateSync, crc32 } from 'node:zlib';
 
 // { width, height, data: RGBA bytes } of what the screen shows of a window
@@ -65,6 +66,7 @@ export function savePng(file, { width, height, data }) {
   ihdr.set([8, 6, 0, 0, 0], 8);
   const raw = Buffer.alloc((width * 4 + 1) * height);
   for (let y = 0; y < height; y++) data.copy(raw, y * (width * 4 + 1) + 1, y * width * 4, (y + 1) * width * 4);
+  mkdirSync(dirname(file), { recursive: true });
   writeFileSync(file, Buffer.concat([
     Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]),
     chunk('IHDR', ihdr), chunk('IDAT', deflateSync(raw)), chunk('IEND', Buffer.alloc(0)),
