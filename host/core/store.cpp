@@ -94,32 +94,25 @@ void putEntries(std::string& out, const ProgressMap& m, bool pretty) {
   out.reserve(out.size() + m.size() * (pretty ? 112 : 72));
   out += '{';
   bool first = true;
+  // The texts between the values, as the file writes them and as the init
+  // record writes them.
+  struct Seps { const char *first, *next, *learned, *stars, *score, *favorite, *close; };
+  static constexpr Seps kFile{"\n    ", ",\n    ", ": {\n      \"learned\": ", ",\n      \"stars\": ",
+                              ",\n      \"last_score\": ", ",\n      \"favorite\": ", "\n    }"};
+  static constexpr Seps kCompact{"", ",", ":{\"learned\":", ",\"stars\":", ",\"last_score\":", ",\"favorite\":", "}"};
+  const Seps& s = pretty ? kFile : kCompact;
   for (const auto& [key, e] : m) {
-    if (pretty) {
-      out += first ? "\n    " : ",\n    ";
-      putString(out, key);
-      out += ": {\n      \"learned\": ";
-      out += boolText(e.learned);
-      out += ",\n      \"stars\": ";
-      putInt(out, e.stars);
-      out += ",\n      \"last_score\": ";
-      putInt(out, e.lastScore);
-      out += ",\n      \"favorite\": ";
-      out += boolText(e.favorite);
-      out += "\n    }";
-    } else {
-      if (!first) out += ',';
-      putString(out, key);
-      out += ":{\"learned\":";
-      out += boolText(e.learned);
-      out += ",\"stars\":";
-      putInt(out, e.stars);
-      out += ",\"last_score\":";
-      putInt(out, e.lastScore);
-      out += ",\"favorite\":";
-      out += boolText(e.favorite);
-      out += '}';
-    }
+    out += first ? s.first : s.next;
+    putString(out, key);
+    out += s.learned;
+    out += boolText(e.learned);
+    out += s.stars;
+    putInt(out, e.stars);
+    out += s.score;
+    putInt(out, e.lastScore);
+    out += s.favorite;
+    out += boolText(e.favorite);
+    out += s.close;
     first = false;
   }
   out += pretty ? "\n  }" : "}";

@@ -295,6 +295,20 @@ void heading(Doc& d, const std::string& fa, const std::string& en, double size =
 
 // ---------------------------------------------------------------- kana book
 
+// The dashed cross through the middle of a square writing box, in the
+// current colour.
+void guideCross(cairo_t* cr, double x, double y, double box, double dashLen, double width) {
+  const double dash[] = {dashLen, dashLen};
+  cairo_set_dash(cr, dash, 2, 0);
+  cairo_set_line_width(cr, width);
+  cairo_move_to(cr, x + box / 2, y);
+  cairo_line_to(cr, x + box / 2, y + box);
+  cairo_move_to(cr, x, y + box / 2);
+  cairo_line_to(cr, x + box, y + box / 2);
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0);
+}
+
 void tracingBoxes(Doc& d, const std::string& glyph, double y, int faint, int total, double box) {
   cairo_t* cr = d.cr();
   double x0 = kMargin + (kWidth - total * box) / 2;
@@ -305,16 +319,7 @@ void tracingBoxes(Doc& d, const std::string& glyph, double y, int faint, int tot
       cairo_set_line_width(cr, 0.8);
       cairo_rectangle(cr, x, y, box, box);
       cairo_stroke(cr);
-      // Guide cross, dashed.
-      const double dash[] = {2, 2};
-      cairo_set_dash(cr, dash, 2, 0);
-      cairo_set_line_width(cr, 0.4);
-      cairo_move_to(cr, x + box / 2, y);
-      cairo_line_to(cr, x + box / 2, y + box);
-      cairo_move_to(cr, x, y + box / 2);
-      cairo_line_to(cr, x + box, y + box / 2);
-      cairo_stroke(cr);
-      cairo_set_dash(cr, nullptr, 0, 0);
+      guideCross(cr, x, y, box, 2, 0.4);
     }
     if (i < faint) {
       PangoLayout* l = d.layout(glyph, Style{kGlyph, box * 0.72, true}, 0);
@@ -347,16 +352,8 @@ void kanaPage(Doc& d, const json& texts, const json& groups, const json& k) {
   d.rect(bx, top, box, box, kBand);
   if (d.drawing()) {
     cairo_t* cr = d.cr();
-    const double dash[] = {3, 3};
-    cairo_set_dash(cr, dash, 2, 0);
     cairo_set_source_rgb(cr, kRule.r, kRule.g, kRule.b);
-    cairo_set_line_width(cr, 0.5);
-    cairo_move_to(cr, bx + box / 2, top);
-    cairo_line_to(cr, bx + box / 2, top + box);
-    cairo_move_to(cr, bx, top + box / 2);
-    cairo_line_to(cr, bx + box, top + box / 2);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    guideCross(cr, bx, top, box, 3, 0.5);
   }
   {
     PangoLayout* l = d.layout(glyph, Style{kGlyph, 140, true}, 0);
