@@ -7,8 +7,8 @@
 // For each action, the median of `runs` (default 20) samples of
 //   cpu  — the page's main-thread CPU time from the action until two frames
 //          later, with everything the action set off (the learn view's stroke
-//          animator, mask and regions included; the practice desk's guide
-//          masks), less the same measurement around doing nothing;
+//          animator and the practice desk's canvases included), less the
+//          same measurement around doing nothing;
 //   sync — wall time of the click handler with style and layout forced.
 // Not a test: prints figures and the machine's load.
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -63,8 +63,8 @@ async function run(file) {
   await cdp.send('Performance.enable', { timeDomain: 'threadTicks' });
   const cpu = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value * 1000;
 
-  // Clicks `sel` (or nothing), then waits until the learn view's animator has
-  // its regions (when it exposes them) and two more frames have been drawn.
+  // Clicks `sel` (or nothing), then waits until two frames have been drawn
+  // (the stroke animator draws its first frame while it is mounted).
   const act = (sel) => page.evaluate(async (sel) => {
     const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
     let sync = 0;
@@ -74,8 +74,6 @@ async function run(file) {
       void document.body.offsetHeight;
       sync = performance.now() - t;
     }
-    const host = document.querySelector('.view.active #learn-stroke-animator');
-    for (let i = 0; i < 200 && host && host.__strokeAnimator && !host.__strokeAnimator.regions; i++) await frame();
     await frame();
     await frame();
     return sync;

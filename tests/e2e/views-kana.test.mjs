@@ -204,14 +204,14 @@ test('learn: the detail of a character; the learned and favourite toggles keep t
     // a running animation is not disturbed by either toggle
     await page.clock.install();
     await holdClock(page);
-    await page.evaluate(() => { document.querySelector('#learn-stroke-animator canvas').__kept = true; });
+    await page.evaluate(() => { document.querySelector('#learn-stroke-animator .stroke-animator').__kept = true; });
     await page.click('#learn-stroke-animator .sa-play');
     await page.clock.runFor(400);
     await page.click('#learn-detail .learned-btn');
     await page.click('#learn-detail .fav-btn');
     await page.clock.runFor(400);
     const after = await page.evaluate(() => ({
-      kept: document.querySelector('#learn-stroke-animator canvas').__kept === true,
+      kept: document.querySelector('#learn-stroke-animator .stroke-animator').__kept === true,
       play: document.querySelector('#learn-stroke-animator .sa-play').textContent.trim(),
       learnedBtn: document.querySelector('#learn-detail .learned-btn').className,
       fav: document.querySelector('#learn-detail .fav-btn').className,
@@ -231,8 +231,23 @@ test('learn: the detail of a character; the learned and favourite toggles keep t
     ]);
     assert.deepEqual((await stored(page))['か'], rec({ learned: true, stars: 2, lastScore: 74 }));
 
-    // a character with one example of its own: lesson words follow, none twice
+    // a character with one example of its own: lesson words follow, none
+    // twice; the canvas goes on to the new animator, and the old one, still
+    // playing, stops drawing on it
+    await page.evaluate(() => {
+      if (!document.getElementById('learn-stroke-animator').__strokeAnimator.isPlaying) document.querySelector('#learn-stroke-animator .sa-play').click();
+      const canvas = document.querySelector('#learn-stroke-animator canvas');
+      canvas.__mark = true;
+      window.__oldAnimator = document.getElementById('learn-stroke-animator').__strokeAnimator;
+    });
+    assert.equal(await page.evaluate(() => window.__oldAnimator.isPlaying), true);
     await page.click('#learn-group-list .kana-tile[data-char="る"]');
+    await page.clock.runFor(400);
+    assert.deepEqual(await page.evaluate(() => ({
+      same: document.querySelector('#learn-stroke-animator canvas').__mark === true,
+      oldPlaying: window.__oldAnimator.isPlaying,
+      newPlaying: document.getElementById('learn-stroke-animator').__strokeAnimator.isPlaying,
+    })), { same: true, oldPlaying: false, newPlaying: false });
     const words = await page.locator('#learn-detail .examples-list').first().locator('.word').allTextContents();
     assert.ok(words.length >= 2 && words.length <= 6, words.join(' '));
     assert.ok(words.every((w) => w.includes('る')), words.join(' '));
@@ -248,17 +263,25 @@ test('practice: a traced あ scores and marks its tile while the desk stays; the
     assert.deepEqual(await kanaView(page, 'practice'), { script: 'hiragana', active: ['あ'], first: 'あ', detail: 'あ' });
     assert.equal(await tileClass(page, 'practice', 'う'), 'kana-tile favorited');
     await page.evaluate(() => document.fonts.ready);
-    await page.evaluate(() => { document.getElementById('dc-draw').__kept = true; });
+    await page.evaluate(() => {
+      document.getElementById('dc-container').__kept = true;
+      document.getElementById('dc-draw').__mark = true;
+    });
     await traceA(page);
     await page.click('#dc-check');
-    const desk = await page.evaluate(() => {
+    const inkOf = () => page.evaluate(() => {
       const c = document.getElementById('dc-draw');
       const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
       let ink = 0;
       for (let i = 3; i < d.length; i += 4) if (d[i] > 40) ink++;
-      return { kept: c.__kept === true, ink, result: !!document.querySelector('#dc-result .practice-result') };
+      return ink;
     });
-    assert.ok(desk.kept && desk.result && desk.ink > 1000, JSON.stringify(desk));
+    const desk = await page.evaluate(() => ({
+      kept: document.getElementById('dc-container').__kept === true,
+      result: !!document.querySelector('#dc-result .practice-result'),
+    }));
+    const ink = await inkOf();
+    assert.ok(desk.kept && desk.result && ink > 1000, JSON.stringify({ ...desk, ink }));
     assert.equal(await tileClass(page, 'practice', 'あ'), 'kana-tile active learned has-stars');
     const a = (await stored(page))['あ'];
     assert.ok(a.learned === true && a.stars >= 2, JSON.stringify(a));
@@ -277,6 +300,11 @@ test('practice: a traced あ scores and marks its tile while the desk stays; the
       result: document.getElementById('dc-result').innerHTML,
     }));
     assert.deepEqual(next, { panel: 'writing-guide-panel', expanded: 'false', note: 'نحوه‌ی نوشتن «い» (i) را ببین و بعد خودت روی بوم بکش.', steps: '|', result: '' });
+    // the drawing canvas goes on to い wiped, and nothing is judged on it
+    assert.equal(await page.evaluate(() => document.getElementById('dc-draw').__mark), true);
+    assert.equal(await inkOf(), 0);
+    await page.click('#dc-check');
+    assert.equal((await stored(page))['い'], undefined);
     assert.equal(await page.locator('#wg-canvas').isVisible(), false);
 
     // a script switch in the learn view: practice lists katakana, keeps い, marks no tile

@@ -68,3 +68,65 @@ export function onClick(id, fn) {
   if (el) el.addEventListener('click', fn);
   return el;
 }
+
+// Canvases kept across renders. A canvas's pixels cost far more to allocate
+// than to draw (about 10 ms for an 800 × 800 backing store), and the views
+// rebuild their markup on every selection; so a widget hands the canvas of
+// its fresh markup to keptCanvas, which puts the canvas last used under the
+// same key in its place when that one has left the document (its pixels
+// survive a size reset to the same size). The returned canvas carries a new
+// claim (an AbortController, `canvas.__claim`): the widget binds its
+// listeners with the claim's signal and stops drawing once it is aborted,
+// which happens when the canvas is handed to its next widget.
+const keptCanvases = new Map();
+export function keptCanvas(fresh, key = fresh.id || fresh.className) {
+  let canvas = fresh;
+  const kept = keptCanvases.get(key);
+  if (kept && kept !== fresh && !kept.isConnected && fresh.parentNode) {
+    // Its own size stays (changing width or height drops the pixels).
+    const own = (name) => name === 'width' || name === 'height';
+    for (const name of kept.getAttributeNames()) if (!own(name)) kept.removeAttribute(name);
+    for (const name of fresh.getAttributeNames()) if (!own(name)) kept.setAttribute(name, fresh.getAttribute(name));
+    fresh.replaceWith(kept);
+    canvas = kept;
+  }
+  keptCanvases.set(key, canvas);
+  if (canvas.__claim) canvas.__claim.abort();
+  canvas.__claim = new AbortController();
+  return canvas;
+}
+
+// The signal of the canvas's current claim (undefined for a canvas that was
+// never claimed); a widget keeps the one it got.
+export function claimSignal(canvas) {
+  return canvas.__claim ? canvas.__claim.signal : undefined;
+}
+
+// Gives a canvas a square backing store of `side` pixels, transparent, its
+// context's state reset. A kept canvas already of that size is reset in
+// place when it has been drawn on: setting its size would make the engine
+// allocate the pixels anew.
+export function sizeCanvas(canvas, side) {
+  if (canvas.width !== side || canvas.height !== side) {
+    canvas.width = side;
+    canvas.height = side;
+  } else if (canvas.__painted) {
+    const ctx = canvas.getContext('2d');
+    if (typeof ctx.reset === 'function') {
+      ctx.reset();
+    } else {
+      ctx.restore(); // unwinds a save left open, if any
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.globalCompositeOperation = 'source-over';
+      ctx.setLineDash([]);
+      ctx.clearRect(0, 0, side, side);
+    }
+  }
+}
+
+// The canvas's 2D context, for drawing (see sizeCanvas).
+export function paintContext(canvas) {
+  canvas.__painted = true;
+  return canvas.getContext('2d');
+}

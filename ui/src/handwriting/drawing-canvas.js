@@ -3,7 +3,7 @@
 // stroke data and records the result.
 import { svgIcon } from '../widgets/icons.js';
 import { faPercent } from '../widgets/text.js';
-import { onClick } from './dom.js';
+import { onClick, keptCanvas } from './dom.js';
 import { createTracingSurface, checkTracing, starSvg, faultListHtml } from './tracing.js';
 import { kanaShape, fillKana } from './kana-render.js';
 import { KANA_BOX } from './kana-strokes.js';
@@ -55,10 +55,12 @@ export function kanaResultHtml(r) {
 // marks while the canvas and the result stay.
 export function setupDrawingCanvas(character, onChecked) {
   const container = document.getElementById('dc-container');
-  const guide = document.getElementById('dc-guide');
-  const draw = document.getElementById('dc-draw');
+  const freshGuide = document.getElementById('dc-guide');
+  const freshDraw = document.getElementById('dc-draw');
   const result = document.getElementById('dc-result');
-  if (!guide || !draw) return;
+  if (!freshGuide || !freshDraw) return;
+  const guide = keptCanvas(freshGuide, 'kana-desk-guide');
+  const draw = keptCanvas(freshDraw, 'kana-desk-draw');
   let showHint = false;
   const shape = kanaShape(character.char);
 

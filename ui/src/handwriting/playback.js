@@ -1,8 +1,9 @@
 // Playback of a stroke timeline for the animators: one requestAnimationFrame
 // chain kept in the widget's own state object (isPlaying, frame, startTime,
 // currentStroke). The chain ends by itself once the canvas has left the
-// document.
+// document or has been handed to another widget.
 import { timelineTotal, timelineWalk } from './timeline.js';
+import { claimSignal } from './dom.js';
 
 // Every frame sets st.currentStroke and calls onStep(walk, fraction): walk
 // as timelineWalk gives it, fraction the share of the whole run played so
@@ -10,11 +11,12 @@ import { timelineTotal, timelineWalk } from './timeline.js';
 // state.
 export function strokePlayback(st, canvas, count, duration, pause, { onStep, onEnd }) {
   const total = timelineTotal(count, duration, pause);
+  const claim = claimSignal(canvas);
 
   function tick(ts) {
     st.frame = 0;
     if (!st.isPlaying) return;
-    if (!canvas.isConnected) { st.isPlaying = false; return; }
+    if (!canvas.isConnected || (claim && claim.aborted)) { st.isPlaying = false; return; }
     if (st.startTime === null) st.startTime = ts;
     const t = ts - st.startTime;
     if (t >= total) {

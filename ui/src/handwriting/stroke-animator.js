@@ -6,7 +6,7 @@
 import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
 import { faDigits, faCount, ltr } from '../widgets/text.js';
-import { deviceRatio, themeInks } from './dom.js';
+import { deviceRatio, themeInks, keptCanvas, claimSignal, sizeCanvas, paintContext } from './dom.js';
 import { kanaShape, kanaSvg, boxPlacement, drawKanaFrame } from './kana-render.js';
 import { strokePlayback } from './playback.js';
 
@@ -75,10 +75,10 @@ export function mountStrokeAnimator(container, character, size) {
   container.appendChild(list);
 
   const q = (sel) => container.querySelector(sel);
-  const canvas = q('.sa-canvas');
-  canvas.width = DEV;
-  canvas.height = DEV;
-  const ctx = canvas.getContext('2d');
+  const canvas = keptCanvas(q('.sa-canvas'), 'kana-animator');
+  sizeCanvas(canvas, DEV);
+  const ctx = paintContext(canvas);
+  const claim = claimSignal(canvas);
   const counter = q('.stroke-counter');
   const dirBox = q('.sa-dir');
   const playBtn = q('.sa-play');
@@ -87,6 +87,7 @@ export function mountStrokeAnimator(container, character, size) {
   playBtn.innerHTML = `${svgIcon('play', 16)} پخش`;
 
   function drawFrame(s, p) {
+    if (claim.aborted) return; // the canvas went on to the next character
     drawKanaFrame(ctx, shape, DEV, place, s, p, () => themeInks(SA_INK_COLOR, undefined, canvas), pen);
   }
 

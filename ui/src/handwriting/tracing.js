@@ -7,7 +7,7 @@ import { getProgress, setProgress } from '../shell/state.js';
 import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
 import { faDigits, faPercent } from '../widgets/text.js';
-import { deviceRatio, bodyVar, themeInks } from './dom.js';
+import { deviceRatio, bodyVar, themeInks, claimSignal, sizeCanvas, paintContext } from './dom.js';
 import { prepareReference, judgeTrace, distanceToReference } from './matcher.js';
 import { checkPatch, samplePoints, offPathStep, judgeOptions, HIDDEN_GUIDE_OPACITY } from './scoring.js';
 
@@ -30,13 +30,26 @@ export function createTracingSurface(opts) {
   const { guide, draw, logical, brush } = opts;
   const ratio = deviceRatio();
   const size = Math.floor(logical * ratio);
-  for (const c of [guide, draw]) { c.width = size; c.height = size; }
-  const gctx = guide.getContext('2d');
-  const dctx = draw.getContext('2d');
-  gctx.setTransform(ratio, 0, 0, ratio, 0, 0);
-  dctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+  for (const c of [guide, draw]) sizeCanvas(c, size);
+  const gctx = paintContext(guide);
+  // Canvases kept across renders (see keptCanvas) carry a claim: the
+  // listeners and the theme watch end when another widget takes them.
+  const signal = claimSignal(draw);
+  const guideClaim = claimSignal(guide);
   draw.style.touchAction = 'none';
   const reference = prepareReference(opts.reference.strokes, opts.reference.size);
+
+  // The drawing canvas gets its pixels at the first stroke: a backing store
+  // costs about as much as the rest of the desk together, and a learner who
+  // only looks at a character never needs it.
+  let dctx = null;
+  function drawContext() {
+    if (!dctx) {
+      dctx = paintContext(draw);
+      dctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+    }
+    return dctx;
+  }
 
   const st = {
     drawing: false, currentStroke: [], strokes: [], offPathCount: 0, showGuide: true, size, reference,
@@ -45,27 +58,27 @@ export function createTracingSurface(opts) {
     drawn: [],
   };
 
-  // The guide is drawn opaque on a layer of its own, then laid over the
-  // sheet at its opacity, so crossing strokes do not show darker.
-  const layer = document.createElement('canvas');
-  layer.width = size;
-  layer.height = size;
-  const lctx = layer.getContext('2d');
-
+  // The guide is drawn opaque, faded as a whole to its opacity, and the
+  // sheet is put behind it, so crossing strokes do not show darker.
   function renderGuide() {
-    gctx.clearRect(0, 0, logical, logical);
-    opts.drawBackground(gctx);
     const inks = themeInks(null, opts.guideAlpha, draw);
-    lctx.setTransform(1, 0, 0, 1, 0, 0);
-    lctx.clearRect(0, 0, size, size);
-    lctx.setTransform(ratio, 0, 0, ratio, 0, 0);
-    lctx.fillStyle = inks.guide;
-    lctx.strokeStyle = inks.guide;
-    opts.drawGuide(lctx);
-    gctx.save();
     gctx.setTransform(1, 0, 0, 1, 0, 0);
+    gctx.clearRect(0, 0, size, size);
+    gctx.save();
+    gctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+    gctx.fillStyle = inks.guide;
+    gctx.strokeStyle = inks.guide;
+    opts.drawGuide(gctx);
+    gctx.restore();
+    gctx.save();
+    gctx.globalCompositeOperation = 'destination-in';
     gctx.globalAlpha = Math.min(1, inks.guideAlpha + (opts.guideBoost ? opts.guideBoost() : 0));
-    gctx.drawImage(layer, 0, 0);
+    gctx.fillRect(0, 0, size, size);
+    gctx.restore();
+    gctx.save();
+    gctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+    gctx.globalCompositeOperation = 'destination-over';
+    opts.drawBackground(gctx);
     gctx.restore();
   }
 
@@ -126,12 +139,13 @@ export function createTracingSurface(opts) {
     clearMarks();
     const p = toLogical(e);
     st.currentStroke = [p];
+    const dctx = drawContext();
     dctx.fillStyle = ink();
     dctx.beginPath();
     dctx.arc(p.x, p.y, brush / 2, 0, Math.PI * 2);
     dctx.fill();
     checkPoint(p);
-  });
+  }, { signal });
 
   draw.addEventListener('pointermove', (e) => {
     if (!st.drawing) return;
@@ -142,6 +156,7 @@ export function createTracingSurface(opts) {
       st.currentStroke.push(s);
       checkPoint(s);
     }
+    const dctx = drawContext();
     dctx.strokeStyle = ink();
     dctx.lineWidth = brush;
     dctx.lineCap = 'round';
@@ -150,7 +165,7 @@ export function createTracingSurface(opts) {
     dctx.moveTo(last.x, last.y);
     dctx.lineTo(p.x, p.y);
     dctx.stroke();
-  });
+  }, { signal });
 
   const end = (e) => {
     if (!st.drawing) return;
@@ -165,15 +180,17 @@ export function createTracingSurface(opts) {
     opts.onWarn(false);
     if (opts.onStrokeEnd) opts.onStrokeEnd(st.strokes.length);
   };
-  draw.addEventListener('pointerup', end);
-  draw.addEventListener('pointercancel', end);
-  draw.addEventListener('pointerleave', end);
+  draw.addEventListener('pointerup', end, { signal });
+  draw.addEventListener('pointercancel', end, { signal });
+  draw.addEventListener('pointerleave', end, { signal });
 
   function clear() {
-    dctx.save();
-    dctx.setTransform(1, 0, 0, 1, 0, 0);
-    dctx.clearRect(0, 0, size, size);
-    dctx.restore();
+    if (dctx) {
+      dctx.save();
+      dctx.setTransform(1, 0, 0, 1, 0, 0);
+      dctx.clearRect(0, 0, size, size);
+      dctx.restore();
+    }
     clearMarks();
     st.drawing = false;
     st.strokes = [];
@@ -196,7 +213,7 @@ export function createTracingSurface(opts) {
   // A theme change repaints the guide in the new theme's ink.
   if (typeof MutationObserver === 'function') {
     const watch = new MutationObserver(() => {
-      if (!guide.isConnected) { watch.disconnect(); return; }
+      if (!guide.isConnected || (guideClaim && guideClaim.aborted)) { watch.disconnect(); return; }
       renderGuide();
     });
     watch.observe(document.body, { attributes: true, attributeFilter: ['data-theme', 'style', 'class'] });

@@ -1,7 +1,7 @@
 // Writing guide of the kana practice desk: replays the character being
 // written on its own canvas from the stroke data, every stroke in vermilion,
 // with a bar that grows evenly over the whole run.
-import { deviceRatio, themeInks } from './dom.js';
+import { deviceRatio, themeInks, keptCanvas, claimSignal, sizeCanvas, paintContext } from './dom.js';
 import { kanaShape, boxPlacement, drawKanaFrame } from './kana-render.js';
 import { strokePlayback } from './playback.js';
 import { GLYPH_SCALE } from './stroke-animator.js';
@@ -14,18 +14,19 @@ const PEN_GLOW = 34, PEN_TIP = 10, PEN_CENTER = 4;
 const REPLAY_DELAY = 50;
 
 export function setupWritingGuide(character) {
-  const canvas = document.getElementById('wg-canvas');
+  const fresh = document.getElementById('wg-canvas');
   const bar = document.getElementById('wg-bar');
   const playBtn = document.getElementById('wg-play');
   const replayBtn = document.getElementById('wg-replay');
-  if (!canvas) return;
+  if (!fresh) return;
+  const canvas = keptCanvas(fresh, 'kana-writing-guide');
   const ratio = deviceRatio();
   const grid = Math.round(WG_LOGICAL * ratio);
-  canvas.width = grid;
-  canvas.height = grid;
+  sizeCanvas(canvas, grid);
   canvas.style.width = `${WG_LOGICAL}px`;
   canvas.style.height = `${WG_LOGICAL}px`;
-  const ctx = canvas.getContext('2d');
+  const ctx = paintContext(canvas);
+  const claim = claimSignal(canvas);
   const shape = kanaShape(character.char);
   const N = shape.length || ((character && character.strokes) || []).length;
   const pen = [PEN_GLOW * ratio, PEN_TIP * ratio, PEN_CENTER * ratio];
@@ -34,6 +35,7 @@ export function setupWritingGuide(character) {
 
   // The bar shows the share of the whole run, pauses included.
   function drawFrame(s, p) {
+    if (claim.aborted) return; // the canvas went on to the next character
     drawKanaFrame(ctx, shape, grid, place, s, p, () => {
       const ink = themeInks(WG_INK_COLOR, undefined, canvas).active;
       return { done: ink, active: ink };

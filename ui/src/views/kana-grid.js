@@ -8,10 +8,10 @@ import { playAudio } from '../speech/index.js';
 import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
 
-// A character's tile: classes and marks from its progress entry and the
-// selection. The check, favourite and star marks are present only on the
-// tiles they belong to.
-function tileHtml(rec, selected, marks) {
+// A character's tile: classes and inner markup from its progress entry and
+// the selection. The check, favourite and star marks are present only on
+// the tiles they belong to.
+function tileParts(rec, selected, marks) {
   const p = getProgress(rec.char);
   const on = rec.char === selected;
   const learned = p.learned === true;
@@ -22,45 +22,82 @@ function tileHtml(rec, selected, marks) {
   if (learned) cls += ' learned';
   if (stars) cls += ' has-stars';
   if (fav) cls += ' favorited';
-  const ch = escapeHtml(rec.char);
-  return `<button type="button" class="${cls}" data-char="${ch}" aria-pressed="${on}">` +
-    (learned ? marks.check : '') +
-    `<span class="glyph jp-text">${ch}</span>` +
+  const inner = (learned ? marks.check : '') +
+    `<span class="glyph jp-text">${escapeHtml(rec.char)}</span>` +
     `<span class="romaji en-text">${escapeHtml(rec.romaji)}</span>` +
     (fav ? marks.fav : '') +
-    (stars ? marks.star : '') +
-    '</button>';
+    (stars ? marks.star : '');
+  return { cls, on, inner };
 }
 
-// Rebuilds `list` with the groups of `script`; the tile of `selected` is
-// marked active and a tile click calls onSelect(char). A tile that had the
-// keyboard focus keeps it across the rebuild.
+let tileMarks = null;
+function marksHtml() {
+  if (!tileMarks) {
+    const star = svgIcon('star', 9);
+    tileMarks = {
+      check: `<span class="check" aria-hidden="true">${svgIcon('check', 9)}</span>`,
+      fav: `<span class="fav-mark" aria-hidden="true">${star}</span>`,
+      star: `<span class="star-mark" aria-hidden="true">${star}</span>`,
+    };
+  }
+  return tileMarks;
+}
+
+// Fills `list` with the groups of `script`; the tile of `selected` is marked
+// active and a tile click calls onSelect(char). When the list already shows
+// that script, only the tiles whose selection or marks changed are touched:
+// rebuilding a hundred tiles to move one highlight costs a frame, and the
+// tile that has the keyboard focus keeps it.
 export function renderKanaGrid(list, script, selected, onSelect) {
   if (!list) return;
+  const marks = marksHtml();
+  list.__onSelect = onSelect;
+  if (!list.__onClick) {
+    list.__onClick = (e) => {
+      // The vocabulary views fill the same list; only this grid's tiles count.
+      const tile = e.target.closest('.kana-tile[data-char]');
+      if (tile && tile.__inner !== undefined && list.contains(tile)) list.__onSelect(tile.dataset.char);
+    };
+    list.addEventListener('click', list.__onClick);
+  }
+  const shown = list.__tiles;
+  if (shown && list.dataset.script === script && shown.every(([tile]) => tile.parentNode && list.contains(tile))) {
+    for (const [tile, rec] of shown) {
+      const t = tileParts(rec, selected, marks);
+      if (tile.className !== t.cls) {
+        tile.className = t.cls;
+        tile.setAttribute('aria-pressed', String(t.on));
+      }
+      if (tile.__inner !== t.inner) {
+        tile.innerHTML = t.inner;
+        tile.__inner = t.inner;
+      }
+    }
+    return;
+  }
   const focused = list.contains(document.activeElement) ? document.activeElement.dataset.char : null;
-  const star = svgIcon('star', 9);
-  const marks = {
-    check: `<span class="check" aria-hidden="true">${svgIcon('check', 9)}</span>`,
-    fav: `<span class="fav-mark" aria-hidden="true">${star}</span>`,
-    star: `<span class="star-mark" aria-hidden="true">${star}</span>`,
-  };
+  const recs = [];
   let html = '';
   for (const group of buildGroups(script)) {
     html += '<div class="group-block"><div class="group-label">' +
       `<span class="en en-text">${escapeHtml(group.name_en)}</span>` +
       `<span class="fa fa-text">${escapeHtml(group.name_fa)}</span></div><div class="kana-grid">`;
-    for (const rec of group.characters) html += tileHtml(rec, selected, marks);
+    for (const rec of group.characters) {
+      const t = tileParts(rec, selected, marks);
+      html += `<button type="button" class="${t.cls}" data-char="${escapeHtml(rec.char)}" aria-pressed="${t.on}">${t.inner}</button>`;
+      recs.push(rec);
+    }
     html += '</div></div>';
   }
   list.innerHTML = html;
-  for (const grid of list.querySelectorAll('.kana-grid')) {
-    grid.addEventListener('click', (e) => {
-      const tile = e.target.closest('.kana-tile[data-char]');
-      if (tile) onSelect(tile.dataset.char);
-    });
-  }
+  list.dataset.script = script;
+  const tiles = list.querySelectorAll('.kana-tile');
+  list.__tiles = recs.map((rec, i) => {
+    tiles[i].__inner = tileParts(rec, selected, marks).inner;
+    return [tiles[i], rec];
+  });
   if (focused) {
-    for (const tile of list.querySelectorAll('.kana-tile')) {
+    for (const tile of tiles) {
       if (tile.dataset.char === focused) { tile.focus({ preventScroll: true }); break; }
     }
   }
