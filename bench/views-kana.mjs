@@ -1,6 +1,8 @@
 // Render cost of the home, guide, kana learn and kana practice views in
 // Chromium at device pixel ratio 2, over the built document:
-//   node bench/views-kana.mjs [runs]
+//   node bench/views-kana.mjs [runs] [only]
+// (`only`: run just the actions whose name contains it, on the document as
+// built, e.g. "guide").
 // It measures twice: the document as built, and the same document with the
 // handwriting widgets (stroke animator, drawing canvas, writing guide, stroke
 // list) replaced by empty stand-ins, which leaves the views' own share.
@@ -18,6 +20,7 @@ import * as esbuild from 'esbuild';
 import { launch, ensureBuilt, DOCUMENT, waitReady } from '../tests/e2e/browser.mjs';
 
 const RUNS = Number(process.argv[2]) || 20;
+const ONLY = process.argv[3] || '';
 const median = (a) => { const s = [...a].sort((x, y) => x - y); return s.length % 2 ? s[s.length >> 1] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2; };
 
 // The built document with the views' handwriting widgets stubbed out.
@@ -44,7 +47,9 @@ async function documentWithoutWidgets() {
 await ensureBuilt();
 const browser = await launch();
 try {
-  for (const [label, file] of [['as built', DOCUMENT], ['views alone, widgets stubbed', await documentWithoutWidgets()]]) {
+  const documents = [['as built', DOCUMENT]];
+  if (!ONLY) documents.push(['views alone, widgets stubbed', await documentWithoutWidgets()]);
+  for (const [label, file] of documents) {
     console.log(`== ${label}`);
     await run(file);
   }
@@ -65,9 +70,13 @@ async function run(file) {
 
   // Clicks `sel` (or nothing), then waits until two frames have been drawn
   // (the stroke animator draws its first frame while it is mounted).
-  const act = (sel) => page.evaluate(async (sel) => {
+  // With `forget`, the views' record of the markup they show is dropped
+  // first, so the view is built anew (as after a change of language or
+  // progress) rather than found unchanged.
+  const act = (sel, forget) => page.evaluate(async ([sel, forget]) => {
     const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
     let sync = 0;
+    if (forget) for (const el of document.querySelectorAll('.view.active *')) if (el.__html) el.__html = null;
     if (sel) {
       const t = performance.now();
       document.querySelector(sel).click();
@@ -77,9 +86,10 @@ async function run(file) {
     await frame();
     await frame();
     return sync;
-  }, sel);
+  }, [sel, forget]);
 
-  async function measure(name, selFor) {
+  async function measure(name, selFor, forget = false) {
+    if (ONLY && !name.includes(ONLY)) return null;
     const costs = [];
     const syncs = [];
     for (let i = 0; i < RUNS + 2; i++) {
@@ -88,7 +98,7 @@ async function run(file) {
       await act(null);
       const idle = (await cpu()) - b0;
       const c0 = await cpu();
-      const sync = await act(sel);
+      const sync = await act(sel, forget);
       const cost = (await cpu()) - c0 - idle;
       if (i >= 2) { costs.push(cost); syncs.push(sync); } // two warm-up runs
     }
@@ -100,6 +110,7 @@ async function run(file) {
   for (const t of ['home', 'guide', 'learn', 'practice']) {
     await page.click(tab(t));
     rows.push(await measure(`render ${t}`, () => tab(t)));
+    if (t === 'home' || t === 'guide') rows.push(await measure(`render ${t}, built anew`, () => tab(t), true));
   }
   await page.click(tab('learn'));
   rows.push(await measure('learn tile click', (i) => `#learn-group-list .kana-tile[data-char="${i % 2 ? 'ぬ' : 'な'}"]`));
@@ -107,7 +118,7 @@ async function run(file) {
   rows.push(await measure('practice tile click', (i) => `#practice-group-list .kana-tile[data-char="${i % 2 ? 'ぬ' : 'な'}"]`));
 
   console.log(`Chromium, device pixel ratio 2, 1280 × 860, median of ${RUNS} (ms)`);
-  console.log('action                 cpu    sync   worst cpu');
-  for (const r of rows) console.log(`${r.name.padEnd(22)} ${r.cpu.padStart(5)}  ${r.sync.padStart(5)}  ${r.worstCpu.padStart(8)}`);
+  console.log('action                      cpu    sync   worst cpu');
+  for (const r of rows.filter(Boolean)) console.log(`${r.name.padEnd(27)} ${r.cpu.padStart(5)}  ${r.sync.padStart(5)}  ${r.worstCpu.padStart(8)}`);
   await context.close();
 }

@@ -7,6 +7,7 @@ import { GUIDE_PLAN, EN_GUIDE_PLAN, FR_GUIDE_PLAN, GUIDE_INTRO, GUIDE_TIPS, GUID
 import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
 import { faDigits, faMixed, ltr } from '../widgets/text.js';
+import { replaceHtml } from '../widgets/markup.js';
 
 // The learning cycle: icon, Persian and English title, and the description
 // for the kana course and for the vocabulary courses.
@@ -90,7 +91,7 @@ export function renderGuide() {
   const tips = GUIDE_TIPS[lang] || GUIDE_TIPS.ja;
   const plan = guidePlan(lang);
 
-  inner.innerHTML =
+  const html =
     '<div class="guide-intro">' +
       `<h2>${icon('openBook', 20)} راهنمای شروع — از کجا شروع کنم؟</h2>` +
       // The Persian introduction is course markup (bold emphasis).
@@ -121,6 +122,7 @@ export function renderGuide() {
         (kana ? '' : `<button type="button" id="guide-lessons-btn" class="ghost">${svgIcon('openBook', 18)} تب درس‌ها</button>`) +
       '</div>' +
     '</div>';
+  if (!replaceHtml(inner, html)) return;
 
   const on = (id, fn) => { const el = document.getElementById(id); if (el) el.addEventListener('click', fn); };
   on('guide-start-btn', () => {

@@ -7,6 +7,7 @@ import { HOME_CONTENT } from '../content/guide.js';
 import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
 import { faDigits, faCount } from '../widgets/text.js';
+import { replaceHtml } from '../widgets/markup.js';
 
 export function homeContent(lang) {
   return HOME_CONTENT[lang] || HOME_CONTENT.ja;
@@ -94,7 +95,7 @@ export function renderHome() {
   if (!inner) return;
   const lang = state.learningLang;
   const c = homeContent(lang);
-  inner.innerHTML = heroHtml(c, lang) + progressHtml(c) + bannerHtml(c) + featuresHtml(c) + aboutHtml(c);
+  if (!replaceHtml(inner, heroHtml(c, lang) + progressHtml(c) + bannerHtml(c) + featuresHtml(c) + aboutHtml(c))) return;
 
   const on = (id, fn) => { const el = document.getElementById(id); if (el) el.addEventListener('click', fn); };
   on('home-start-hira', () => startScript('hiragana', 'あ'));
