@@ -88,6 +88,9 @@ export function renderLearnDetail() {
   const examples = own.concat(findExtraExamplesForChar(rec.char, own.map((e) => e.word), EXTRA_EXAMPLES));
   const combos = findCombosForChar(rec.char, rec.script, COMBOS);
 
+  // Back to the top before the new markup goes in: set afterwards, the
+  // scroll position would make the engine lay the new detail out at once.
+  if (pane.scrollTop) pane.scrollTop = 0;
   pane.innerHTML = '<div class="detail-panel">' +
     '<div class="detail-header">' +
       `<div class="detail-glyph-box"><span class="glyph jp-text">${escapeHtml(rec.char)}</span></div>` +
@@ -116,7 +119,6 @@ export function renderLearnDetail() {
       ? block('ترکیب‌های رایج', 'Common Combinations', `<div class="examples-list">${combos.map(exampleRow).join('')}</div>`, ' combos-block')
       : '') +
   '</div>';
-  pane.scrollTop = 0;
 
   const panel = pane.firstElementChild;
   mountStrokeAnimator(panel.querySelector('#learn-stroke-animator'), rec, LEARN_ANIMATOR_SIZE);

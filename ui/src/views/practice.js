@@ -90,8 +90,8 @@ export function renderPracticeDetail() {
     pane.innerHTML = PROMPT_HTML;
     return;
   }
+  if (pane.scrollTop) pane.scrollTop = 0; // before the new markup (see learn.js)
   pane.innerHTML = deskHtml(rec);
-  pane.scrollTop = 0;
   const desk = pane.firstElementChild;
   setupDrawingCanvas(rec, () => {
     renderPracticeGrid();
