@@ -68,17 +68,21 @@ let started = false;
 export async function init() {
   if (started) return;
   started = true;
+  step('init');
+  // The host's init record is asked for at once: the fonts of the loading
+  // overlay load in the meantime.
+  const record = vlBridgeInit().catch((err) => {
+    console.error('vlBridgeInit:', err);
+    return null;
+  });
+  const platform = vlBridgePlatform();
   try {
     if (document.fonts && document.fonts.ready) await document.fonts.ready;
   } catch { /* fonts failing to load: the fallbacks apply */ }
+  step('fonts');
 
-  let rec = null;
-  const platform = vlBridgePlatform();
-  try {
-    rec = await vlBridgeInit();
-  } catch (err) {
-    console.error('vlBridgeInit:', err);
-  }
+  const rec = await record;
+  step('record');
   applyInitRecord(rec);
   migrateWordKeys();
   state.platform = await platform;
@@ -91,6 +95,7 @@ export async function init() {
   applyTabVisibility();
   bindGlobalEvents();
 
+  step('bound');
   try {
     renderHome();
   } catch (err) {
@@ -100,6 +105,7 @@ export async function init() {
   byId('loading-overlay')?.classList.add('hidden');
   const app = byId('app');
   if (app) app.style.display = 'grid';
+  step('rendered');
 
   // What the home view does not need waits until it is on screen: the
   // speech engine starts when the page first asks it for its voices.
@@ -130,12 +136,27 @@ export function afterFirstPaint(fn) {
   setTimeout(run, FIRST_PAINT_FALLBACK_MS);
 }
 
+// Times (ms since the navigation began) of the steps of start-up, for a host
+// that traces it.
+const steps = [];
+function step(name) {
+  steps.push(`${name} ${performance.now().toFixed(0)}`);
+}
+
 // Tells a host that traces start-up (and only such a host defines the
-// function) when the frame showing the home view has been painted.
+// function) when the frame showing the home view has been painted, and then
+// when each step before it was reached: the document's own marks (its bytes
+// received, its parsing and scripts done) and those of init.
 function reportHomePainted() {
   const mark = globalThis.vlTraceStartup;
   if (typeof mark !== 'function') return;
-  requestAnimationFrame(() => setTimeout(() => { mark('home-painted').catch(() => {}); }, 0));
+  requestAnimationFrame(() => setTimeout(() => {
+    step('painted');
+    mark('home-painted').catch(() => {});
+    const nav = performance.getEntriesByType?.('navigation')?.[0];
+    const doc = nav ? `response ${nav.responseEnd.toFixed(0)} parsed ${nav.domInteractive.toFixed(0)} ` : '';
+    mark(`steps ${doc}${steps.join(' ')}`).catch(() => {});
+  }, 0));
 }
 
 export function bindGlobalEvents() {
