@@ -144,7 +144,10 @@ int main(int argc, char** argv) {
 
   auto page = embeddedFile("ui/index.html");
   // The page's fonts travel beside it in one pack, served through the scheme.
-  window->serveFiles([pack = embeddedFile("ui/assets.pack").value_or(std::string_view())](std::string_view path) {
+  // A tracing start-up also names each file as the page asks for it.
+  window->serveFiles([pack = embeddedFile("ui/assets.pack").value_or(std::string_view()),
+                      trace = std::getenv("VELMORA_TRACE_STARTUP") != nullptr](std::string_view path) {
+    if (trace) std::fprintf(stderr, "startup: asset %.*s\n", static_cast<int>(path.size()), path.data());
     return packedFile(pack, path);
   });
   window->setStaticHtml(page ? *page : std::string_view());

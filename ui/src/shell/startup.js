@@ -101,6 +101,11 @@ export async function init() {
   } catch (err) {
     console.error('renderHome:', err);
   }
+  // The faces the home view draws with load before it is first laid out:
+  // laid out earlier, its text would be set in the system's fallback fonts
+  // and set again as each face arrived.
+  await loadFacesOf(byId('app'));
+  step('faces');
 
   byId('loading-overlay')?.classList.add('hidden');
   const app = byId('app');
@@ -117,6 +122,37 @@ export async function init() {
   setTimeout(() => {
     try { checkForUpdate(); } catch (err) { console.error('checkForUpdate:', err); }
   }, UPDATE_CHECK_DELAY_MS);
+}
+
+export const FACE_WAIT_MS = 1500;
+
+// Loads the font faces that the text of `root` needs, leaving out views that
+// are not shown, and resolves when they are in (or after FACE_WAIT_MS; a face
+// that fails leaves its text to the fallbacks). Only computed styles are read,
+// so nothing is laid out; the page's faces are split by character range and
+// the engine fetches only those holding a character of the text.
+export async function loadFacesOf(root) {
+  const fonts = document.fonts;
+  if (!root || !fonts || typeof fonts.load !== 'function' || typeof document.createTreeWalker !== 'function') return;
+  const texts = new Map(); // font shorthand -> the text set in it
+  const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT, {
+    acceptNode: (node) => (node.parentElement?.closest('.view:not(.active), .hidden')
+      ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT),
+  });
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const text = node.data.trim();
+    if (!text) continue;
+    const cs = getComputedStyle(node.parentElement);
+    const font = `${cs.fontStyle} ${cs.fontWeight} 16px ${cs.fontFamily}`;
+    texts.set(font, (texts.get(font) ?? '') + text);
+  }
+  const loads = [...texts].map(([font, text]) => fonts.load(font, text).catch(() => []));
+  let timer;
+  await Promise.race([
+    Promise.all(loads),
+    new Promise((resolve) => { timer = setTimeout(resolve, FACE_WAIT_MS); }),
+  ]);
+  clearTimeout(timer);
 }
 
 export const FIRST_PAINT_FALLBACK_MS = 500;
