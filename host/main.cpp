@@ -123,10 +123,14 @@ int main(int argc, char** argv) {
   window->bindTyped("vlDownloadPDF", [books] { return downloadPDF(books, downloadFolders); });
   window->bindTyped("vlDownloadPDFFor", [books](std::string lang) { return downloadPDFFor(lang, books, downloadFolders); });
   // Start-up marks for bench/startup.mjs: the page reports its first paint of
-  // the home view through this function, which exists only when asked for.
+  // the home view (and the times of the steps before it) through this
+  // function, which exists only when asked for. A mark is short plain text:
+  // lower-case letters, digits, spaces, dots and dashes.
   if (std::getenv("VELMORA_TRACE_STARTUP")) {
     window->bindTyped("vlTraceStartup", [](std::string mark) {
-      if (mark == "home-painted") std::fprintf(stderr, "startup: %s\n", mark.c_str());
+      const bool plain = !mark.empty() && mark.size() <= 200 &&
+                         mark.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789 .-") == std::string::npos;
+      if (plain) std::fprintf(stderr, "startup: %s\n", mark.c_str());
     });
   }
 
@@ -140,7 +144,10 @@ int main(int argc, char** argv) {
 
   auto page = embeddedFile("ui/index.html");
   // The page's fonts travel beside it in one pack, served through the scheme.
-  window->serveFiles([pack = embeddedFile("ui/assets.pack").value_or(std::string_view())](std::string_view path) {
+  // A tracing start-up also names each file as the page asks for it.
+  window->serveFiles([pack = embeddedFile("ui/assets.pack").value_or(std::string_view()),
+                      trace = std::getenv("VELMORA_TRACE_STARTUP") != nullptr](std::string_view path) {
+    if (trace) std::fprintf(stderr, "startup: asset %.*s\n", static_cast<int>(path.size()), path.data());
     return packedFile(pack, path);
   });
   window->setStaticHtml(page ? *page : std::string_view());

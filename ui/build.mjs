@@ -1,16 +1,18 @@
 // Bundles the page into one self-contained HTML document:
 // the skeleton (ui/index.html) with the fonts, the style sheet and the
 // script inlined, and the third-party notices (resources/) in the settings
-// dialog. The course files of the languages a learner may not use
-// (DEFERRED_DATA) travel as inert JSON blocks that the script parses on first
-// use, rather than as script that would be compiled and run at start-up.
+// dialog. Every data file the script imports (the kana table, the lessons,
+// the stroke data, the home and guide texts, ...) travels as an inert JSON
+// block that the script parses with JSON.parse, rather than as script that
+// the engine would have to compile at start-up; the course files of the
+// languages a learner may not use (DEFERRED_DATA) are parsed on first use.
 //   node ui/build.mjs [--out FILE]      (default: build/ui/index.html)
 //   node ui/build.mjs --out FILE --assets PACK
 //       the app's form: the fonts go to PACK, which the host serves through
 //       its scheme, and FILE names them (see ui/assets.mjs)
 import * as esbuild from 'esbuild';
 import { readFile, writeFile, mkdir } from 'node:fs/promises';
-import { dirname, join, resolve } from 'node:path';
+import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { bundleFonts, fontFaceCss, describeCodePoints } from './fonts.mjs';
 import { externalizeDataUrls, packFiles } from './assets.mjs';
@@ -42,12 +44,36 @@ const deferredData = {
   },
 };
 
-// One inert block per deferred file; "<" is written as its JSON escape, so no
-// text inside can end the block.
-async function dataBlocks() {
+// Every other JSON module of the script becomes one that reads its data
+// block when it is evaluated (where the bundle would have evaluated the
+// data as a literal). A block is named after its file; `files` receives
+// name -> path for each one met.
+function dataModules(files) {
+  return {
+    name: 'data-modules',
+    setup(build) {
+      build.onLoad({ filter: /\.json$/ }, (args) => {
+        const name = basename(args.path, '.json').replace(/_/g, '-');
+        if (Object.hasOwn(DEFERRED_DATA, name) || (files.has(name) && files.get(name) !== args.path)) {
+          throw new Error(`two data files would share the block name ${name}`);
+        }
+        files.set(name, args.path);
+        return {
+          resolveDir: join(uiDir, 'src', 'content'),
+          loader: 'js',
+          contents: `import { readDataBlock } from './data-block.js';\nexport default readDataBlock(${JSON.stringify(name)});\n`,
+        };
+      });
+    },
+  };
+}
+
+// One inert block per data file (name -> path); "<" is written as its JSON
+// escape, so no text inside can end the block.
+async function dataBlocks(files) {
   let out = '';
-  for (const [name, file] of Object.entries(DEFERRED_DATA)) {
-    const json = JSON.stringify(JSON.parse(await readFile(join(uiDir, file), 'utf8'))).replace(/</g, '\\u003c');
+  for (const [name, file] of files) {
+    const json = JSON.stringify(JSON.parse(await readFile(file, 'utf8'))).replace(/</g, '\\u003c');
     out += `<script type="application/json" id="vl-data-${name}">${json}</script>\n`;
   }
   return out;
@@ -64,10 +90,11 @@ export async function buildDocument({ withFonts = true, assets = null } = {}) {
     logLevel: 'warning',
     loader: { '.woff2': 'dataurl', '.woff': 'dataurl', '.svg': 'text', '.json': 'json' },
   };
+  const dataFiles = new Map(Object.entries(DEFERRED_DATA).map(([name, file]) => [name, join(uiDir, file)]));
   const js = await esbuild.build({
     ...common,
     entryPoints: [join(uiDir, 'src', 'main.js')],
-    plugins: [deferredData],
+    plugins: [deferredData, dataModules(dataFiles)],
     format: 'iife',
     target: ['chrome100', 'safari15'],
     charset: 'utf8',
@@ -86,7 +113,7 @@ export async function buildDocument({ withFonts = true, assets = null } = {}) {
   for (const marker of ['<!-- @styles -->', '<!-- @script -->', '<!-- @notices -->']) {
     if (!skeleton.includes(marker)) throw new Error(`ui/index.html lacks the marker ${marker}`);
   }
-  const blocks = await dataBlocks();
+  const blocks = await dataBlocks(dataFiles);
   // Replacement functions, so "$&" and friends inside the bundle stay literal.
   const assemble = (style) => skeleton
     .replace('<!-- @notices -->', () => escapeText(notices))

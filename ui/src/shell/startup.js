@@ -68,17 +68,21 @@ let started = false;
 export async function init() {
   if (started) return;
   started = true;
+  step('init');
+  // The host's init record is asked for at once: the fonts of the loading
+  // overlay load in the meantime.
+  const record = vlBridgeInit().catch((err) => {
+    console.error('vlBridgeInit:', err);
+    return null;
+  });
+  const platform = vlBridgePlatform();
   try {
     if (document.fonts && document.fonts.ready) await document.fonts.ready;
   } catch { /* fonts failing to load: the fallbacks apply */ }
+  step('fonts');
 
-  let rec = null;
-  const platform = vlBridgePlatform();
-  try {
-    rec = await vlBridgeInit();
-  } catch (err) {
-    console.error('vlBridgeInit:', err);
-  }
+  const rec = await record;
+  step('record');
   applyInitRecord(rec);
   migrateWordKeys();
   state.platform = await platform;
@@ -91,15 +95,22 @@ export async function init() {
   applyTabVisibility();
   bindGlobalEvents();
 
+  step('bound');
   try {
     renderHome();
   } catch (err) {
     console.error('renderHome:', err);
   }
+  // The faces the home view draws with load before it is first laid out:
+  // laid out earlier, its text would be set in the system's fallback fonts
+  // and set again as each face arrived.
+  await loadFacesOf(byId('app'));
+  step('faces');
 
   byId('loading-overlay')?.classList.add('hidden');
   const app = byId('app');
   if (app) app.style.display = 'grid';
+  step('rendered');
 
   // What the home view does not need waits until it is on screen: the
   // speech engine starts when the page first asks it for its voices.
@@ -111,6 +122,37 @@ export async function init() {
   setTimeout(() => {
     try { checkForUpdate(); } catch (err) { console.error('checkForUpdate:', err); }
   }, UPDATE_CHECK_DELAY_MS);
+}
+
+export const FACE_WAIT_MS = 1500;
+
+// Loads the font faces that the text of `root` needs, leaving out views that
+// are not shown, and resolves when they are in (or after FACE_WAIT_MS; a face
+// that fails leaves its text to the fallbacks). Only computed styles are read,
+// so nothing is laid out; the page's faces are split by character range and
+// the engine fetches only those holding a character of the text.
+export async function loadFacesOf(root) {
+  const fonts = document.fonts;
+  if (!root || !fonts || typeof fonts.load !== 'function' || typeof document.createTreeWalker !== 'function') return;
+  const texts = new Map(); // font shorthand -> the text set in it
+  const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT, {
+    acceptNode: (node) => (node.parentElement?.closest('.view:not(.active), .hidden')
+      ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT),
+  });
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const text = node.data.trim();
+    if (!text) continue;
+    const cs = getComputedStyle(node.parentElement);
+    const font = `${cs.fontStyle} ${cs.fontWeight} 16px ${cs.fontFamily}`;
+    texts.set(font, (texts.get(font) ?? '') + text);
+  }
+  const loads = [...texts].map(([font, text]) => fonts.load(font, text).catch(() => []));
+  let timer;
+  await Promise.race([
+    Promise.all(loads),
+    new Promise((resolve) => { timer = setTimeout(resolve, FACE_WAIT_MS); }),
+  ]);
+  clearTimeout(timer);
 }
 
 export const FIRST_PAINT_FALLBACK_MS = 500;
@@ -130,12 +172,27 @@ export function afterFirstPaint(fn) {
   setTimeout(run, FIRST_PAINT_FALLBACK_MS);
 }
 
+// Times (ms since the navigation began) of the steps of start-up, for a host
+// that traces it.
+const steps = [];
+function step(name) {
+  steps.push(`${name} ${performance.now().toFixed(0)}`);
+}
+
 // Tells a host that traces start-up (and only such a host defines the
-// function) when the frame showing the home view has been painted.
+// function) when the frame showing the home view has been painted, and then
+// when each step before it was reached: the document's own marks (its bytes
+// received, its parsing and scripts done) and those of init.
 function reportHomePainted() {
   const mark = globalThis.vlTraceStartup;
   if (typeof mark !== 'function') return;
-  requestAnimationFrame(() => setTimeout(() => { mark('home-painted').catch(() => {}); }, 0));
+  requestAnimationFrame(() => setTimeout(() => {
+    step('painted');
+    mark('home-painted').catch(() => {});
+    const nav = performance.getEntriesByType?.('navigation')?.[0];
+    const doc = nav ? `response ${nav.responseEnd.toFixed(0)} parsed ${nav.domInteractive.toFixed(0)} ` : '';
+    mark(`steps ${doc}${steps.join(' ')}`).catch(() => {});
+  }, 0));
 }
 
 export function bindGlobalEvents() {

@@ -1,0 +1,56 @@
+// Start-up in real Chromium over the built document: what is on screen when
+// the loading overlay goes, and which course data has been read by then.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { launch, openApp, ensureBuilt, standInHost } from './browser.mjs';
+
+let browser;
+before(async () => {
+  await ensureBuilt();
+  browser = await launch();
+});
+after(async () => { await browser?.close(); });
+
+// Installed before the page's scripts: at the moment the overlay is hidden
+// (before that frame is drawn) records every shown text whose font still
+// has a face to load, and which data blocks are still in the document.
+function watchReveal() {
+  const observer = new MutationObserver(() => {
+    const overlay = document.getElementById('loading-overlay');
+    if (!overlay || !overlay.classList.contains('hidden')) return;
+    observer.disconnect();
+    const unloaded = [];
+    const walker = document.createTreeWalker(document.getElementById('app'), NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const text = node.data.trim();
+      if (!text || node.parentElement.closest('.view:not(.active), .hidden')) continue;
+      const cs = getComputedStyle(node.parentElement);
+      const font = `${cs.fontStyle} ${cs.fontWeight} 16px ${cs.fontFamily}`;
+      if (!document.fonts.check(font, text)) unloaded.push(`${font}: ${text}`);
+    }
+    window.__reveal = {
+      unloaded,
+      blocks: [...document.querySelectorAll('script[type="application/json"]')].map((s) => s.id),
+    };
+  });
+  observer.observe(document, { subtree: true, attributes: true, attributeFilter: ['class'] });
+}
+
+for (const lang of ['ja', 'en', 'fr']) {
+  test(`home (${lang}) is first shown with its own fonts; the other languages' courses stay unread`, async () => {
+    const { page, errors, close } = await openApp({
+      browser, host: standInHost, hostArg: { init: { learning_lang: lang } }, scripts: [[watchReveal]],
+    });
+    try {
+      const reveal = await page.evaluate(() => window.__reveal);
+      assert.ok(reveal, 'the overlay was hidden');
+      assert.deepEqual(reveal.unloaded, [], 'texts laid out before their faces were in');
+      for (const other of ['en', 'fr'].filter((l) => l !== lang)) {
+        assert.ok(reveal.blocks.includes(`vl-data-${other}`), `the ${other} course was read at start-up`);
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+}
