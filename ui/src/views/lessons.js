@@ -85,7 +85,40 @@ function paint(html, { keepScroll = false, focusSel = null } = {}) {
   box.innerHTML = html;
   box.scrollTop = keepScroll ? top : 0;
   if (hadFocus && focusSel) box.querySelector(focusSel)?.focus({ preventScroll: keepScroll });
+  showCardsInView(box);
   return box;
+}
+
+// Cards are written with the class LATER, which skips their content
+// (content-visibility: hidden), so a new screen's first frame styles, lays
+// out and paints only the cards within one stand-in row of the view. The
+// rest drop the class once that frame is out (the first notification of an
+// intersection observer comes after it) and fall back to the cards' own
+// content-visibility: auto, which renders them as they come near the view
+// and keeps them in the accessibility tree, the tab order and page search.
+const LATER = 'cv-later';
+const NEAR_PX = 260;
+
+function showCardsInView(box) {
+  const cards = box.getElementsByClassName(LATER);
+  if (!cards.length) return;
+  // Geometry first (one layout, with the waiting cards at stand-in
+  // heights), class changes after, so reading never forces another layout.
+  const view = box.getBoundingClientRect();
+  const near = [];
+  for (const c of cards) {
+    const r = c.getBoundingClientRect();
+    if (r.top > view.bottom + NEAR_PX) break; // cards run in reading order, row by row
+    if (r.bottom >= view.top - NEAR_PX) near.push(c);
+  }
+  for (const c of near) c.classList.remove(LATER);
+  const list = cards[0]?.parentElement;
+  if (!list) return;
+  const io = new IntersectionObserver(() => {
+    io.disconnect();
+    for (const c of [...list.getElementsByClassName(LATER)]) c.classList.remove(LATER);
+  });
+  io.observe(list);
 }
 
 // ---------- grid ----------
@@ -99,7 +132,7 @@ function lessonCard(lang, c) {
   const words = wordsOf(c);
   const learned = countLearnedInCategory(lang, c);
   const level = levelLabel(c.level);
-  return `<button type="button" class="lesson-card" data-act="open" data-id="${escapeHtml(c.id)}">` +
+  return `<button type="button" class="lesson-card ${LATER}" data-act="open" data-id="${escapeHtml(c.id)}">` +
     '<span class="lesson-card-top">' +
       `<span class="lesson-emoji">${categoryIcon(c, 28)}</span>` +
       `<span class="lesson-level level-${levelClass(c.level)}">${escapeHtml(level.fa)}</span>` +
@@ -154,7 +187,7 @@ const starIcon = (learned) => svgIcon(learned ? 'star' : 'starOutline', 18);
 function wordCard(lang, c, w) {
   const learned = isLessonWordLearned(lang, c.id, w.word);
   const showEn = w.example_en && w.example_en !== w.example;
-  return `<div class="word-card${learned ? ' learned' : ''}">` +
+  return `<div class="word-card${learned ? ' learned' : ''} ${LATER}">` +
     '<div class="word-card-top">' +
       '<div class="word-main">' +
         '<div class="word-kana-row">' +
