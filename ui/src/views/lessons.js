@@ -99,12 +99,11 @@ function paint(content, { keepScroll = false, focusSel = null } = {}) {
 // (content-visibility: hidden), so a new screen's first frame styles, lays
 // out and paints only the cards that reach into the view. The rest drop the
 // class once that frame is out (the first notification of an intersection
-// observer comes after it) and fall back to the cards' own
-// content-visibility: auto, which renders them as they come near the view
-// and keeps them in the accessibility tree, the tab order and page search.
-// The waiting cards' stand-in heights are the cards' shortest usual ones, so
-// laying out the shown cards only pushes the others down; NEAR_PX covers a
-// card a pixel or two shorter than its stand-in.
+// observer comes after it), so they are hidden from the accessibility tree,
+// the tab order and page search for one frame only. The waiting cards'
+// stand-in heights are the cards' shortest usual ones, so laying out the
+// shown cards only pushes the others down; NEAR_PX covers a card a pixel or
+// two shorter than its stand-in.
 const LATER = 'cv-later';
 const NEAR_PX = 48;
 
