@@ -141,6 +141,49 @@ test('the banner appears with the last word learned and goes when any word is un
   } finally { await close(); }
 });
 
+test('cards in view are drawn in the first frame, the rest right after; the grid shown again has every current count', async () => {
+  const c = category('en', 'verbs');
+  const n = c.words.length;
+  const { page, errors, close } = await openLessons({ storage: { vl_lesson_progress: marks('en', 'verbs', c.words.slice(0, 2)) } });
+  try {
+    // Clicks `sel` and reads which cards have their content drawn: in the
+    // same task, then again once a few frames have passed (real time; the
+    // page clock is held).
+    const drawnAfterClick = async (sel) => {
+      const state = (sel) => page.evaluate((sel) => {
+        if (sel) document.querySelector(sel).click();
+        const box = document.getElementById('lessons-inner');
+        const view = box.getBoundingClientRect();
+        return [...box.querySelectorAll('.lesson-card, .word-card')].map((x) => {
+          const r = x.getBoundingClientRect();
+          return { inView: r.top < view.bottom && r.bottom > view.top, drawn: x.firstElementChild.checkVisibility() };
+        });
+      }, sel);
+      const first = await state(sel);
+      await new Promise((r) => setTimeout(r, 300));
+      const later = await state(null);
+      assert.ok(first.length > 0 && first.every((x) => x.drawn || !x.inView), `${sel}: every card in view is drawn at once`);
+      assert.ok(first.some((x) => !x.drawn), `${sel}: cards out of view wait`);
+      assert.ok(later.every((x) => x.drawn), `${sel}: every card is drawn after the first frame`);
+    };
+    const tag = () => page.locator('.lesson-card[data-id="verbs"] .lesson-progress-tag');
+    assert.equal(await tag().textContent(), faCount(2, n));
+
+    await drawnAfterClick('.lesson-card[data-id="verbs"]');
+    for (const i of [0, 1]) await page.locator('.word-learned-btn').nth(i).click();
+    await drawnAfterClick('#lesson-back');
+    assert.equal(await tag().count(), 0, 'no tag once nothing is learned');
+    assert.equal(await page.locator('.lesson-card').count(), MULTILANG.en.categories.length);
+
+    await page.click('.lesson-card[data-id="verbs"]');
+    await page.locator('.word-learned-btn').nth(5).click();
+    await page.click('#lesson-back');
+    assert.equal(await tag().textContent(), faCount(1, n));
+    assert.equal(await page.locator('.lesson-progress-tag').count(), 1);
+    assert.deepEqual(errors, []);
+  } finally { await close(); }
+});
+
 test('a quiz of ten distinct words: first click answers, 1300 ms step, score and verdict, nothing stored', async () => {
   const c = category('en', 'numbers');
   assert.ok(c.words.length > 10);

@@ -73,19 +73,60 @@ function lessonsViewActive() {
   return !v || v.classList.contains('active');
 }
 
-// Replaces the container's content. The scroll position goes to the top for
-// a new screen and stays for a re-render of the same one; when the keyboard
-// focus was inside, it moves to `focusSel` of the new content.
-function paint(html, { keepScroll = false, focusSel = null } = {}) {
+// Replaces the container's content with `content`, markup or an element.
+// The scroll position goes to the top for a new screen and stays for a
+// re-render of the same one; when the keyboard focus was inside, it moves to
+// `focusSel` of the new content. A grid being replaced is kept for the next
+// time the grid is shown.
+function paint(content, { keepScroll = false, focusSel = null } = {}) {
   const box = container();
   if (!box) return null;
   bindOnce(box);
   const hadFocus = box.contains(document.activeElement);
   const top = box.scrollTop;
-  box.innerHTML = html;
+  const old = box.firstElementChild;
+  if (shownGrid && old === shownGrid.el && content !== old) keptGrid = shownGrid;
+  shownGrid = null;
+  if (typeof content === 'string') box.innerHTML = content;
+  else box.replaceChildren(content);
   box.scrollTop = keepScroll ? top : 0;
   if (hadFocus && focusSel) box.querySelector(focusSel)?.focus({ preventScroll: keepScroll });
+  showCardsInView(box);
   return box;
+}
+
+// Cards are written with the class LATER, which skips their content
+// (content-visibility: hidden), so a new screen's first frame styles, lays
+// out and paints only the cards that reach into the view. The rest drop the
+// class once that frame is out (the first notification of an intersection
+// observer comes after it), so they are hidden from the accessibility tree,
+// the tab order and page search for one frame only. The waiting cards'
+// stand-in heights are the cards' shortest usual ones, so laying out the
+// shown cards only pushes the others down; NEAR_PX covers a card a pixel or
+// two shorter than its stand-in.
+const LATER = 'cv-later';
+const NEAR_PX = 48;
+
+function showCardsInView(box) {
+  const cards = box.getElementsByClassName(LATER);
+  if (!cards.length) return;
+  // Geometry first (one layout, with the waiting cards at stand-in
+  // heights), class changes after, so reading never forces another layout.
+  const view = box.getBoundingClientRect();
+  const near = [];
+  for (const c of cards) {
+    const r = c.getBoundingClientRect();
+    if (r.top > view.bottom + NEAR_PX) break; // cards run in reading order, row by row
+    if (r.bottom >= view.top - NEAR_PX) near.push(c);
+  }
+  for (const c of near) c.classList.remove(LATER);
+  const list = cards[0]?.parentElement;
+  if (!list) return;
+  const io = new IntersectionObserver(() => {
+    io.disconnect();
+    for (const c of [...list.getElementsByClassName(LATER)]) c.classList.remove(LATER);
+  });
+  io.observe(list);
 }
 
 // ---------- grid ----------
@@ -95,11 +136,13 @@ export function renderLessons() {
   else renderLessonsGrid();
 }
 
-function lessonCard(lang, c) {
+const progressTag = (learned, total) =>
+  `<span class="lesson-progress-tag" title="یادگرفته‌شده">${faCount(learned, total)}</span>`;
+
+function lessonCard(lang, c, learned) {
   const words = wordsOf(c);
-  const learned = countLearnedInCategory(lang, c);
   const level = levelLabel(c.level);
-  return `<button type="button" class="lesson-card" data-act="open" data-id="${escapeHtml(c.id)}">` +
+  return `<button type="button" class="lesson-card ${LATER}" data-act="open" data-id="${escapeHtml(c.id)}">` +
     '<span class="lesson-card-top">' +
       `<span class="lesson-emoji">${categoryIcon(c, 28)}</span>` +
       `<span class="lesson-level level-${levelClass(c.level)}">${escapeHtml(level.fa)}</span>` +
@@ -110,27 +153,61 @@ function lessonCard(lang, c) {
     '</span>' +
     '<span class="lesson-card-foot">' +
       `<span class="lesson-word-count">${faDigits(words.length)} کلمه</span>` +
-      (learned > 0 ? `<span class="lesson-progress-tag" title="یادگرفته‌شده">${faCount(learned, words.length)}</span>` : '') +
+      (learned > 0 ? progressTag(learned, words.length) : '') +
       '<span class="lesson-start">شروع ←</span>' +
     '</span>' +
   '</button>';
 }
 
+// The grid on screen, and the one kept while a lesson or its quiz is open:
+// { lang, rec, el, counts } with the learned count each card shows. Showing
+// the grid again reuses the kept one when the language is the same: only the
+// cards whose count changed are rewritten.
+let shownGrid = null;
+let keptGrid = null;
+
 export function renderLessonsGrid(opts = {}) {
   endQuiz();
   const rec = currentLanguageData();
   const lang = rec.code;
-  const intro = INTRO[lang] || INTRO.fr;
   const cats = Array.isArray(rec.categories) ? rec.categories : [];
+  const counts = cats.map((c) => countLearnedInCategory(lang, c));
+  const onScreen = shownGrid && shownGrid.el.parentNode === container() ? shownGrid : null;
+  const kept = onScreen || keptGrid;
+  keptGrid = null;
   shown = { screen: 'grid', lang, cat: null };
-  paint('<div class="lessons-inner">' +
+  const paintOpts = { focusSel: '.lesson-card', ...opts };
+  if (kept && kept.rec === rec && kept.lang === lang) {
+    const cards = kept.el.getElementsByClassName('lesson-card');
+    if (cards.length === cats.length) {
+      cats.forEach((c, i) => {
+        const card = cards[i];
+        card.classList.add(LATER);
+        if (counts[i] !== kept.counts[i]) setCardCount(card, counts[i], wordsOf(c).length);
+      });
+      if (paint(kept.el, paintOpts)) shownGrid = { ...kept, counts };
+      return;
+    }
+  }
+  const intro = INTRO[lang] || INTRO.fr;
+  const box = paint('<div class="lessons-inner">' +
     '<div class="lessons-header">' +
       `<h2 class="lessons-title">${svgIcon('openBook', 20)} درس‌های واژگان · ${escapeHtml(rec.name_fa)}</h2>` +
       `<p class="lessons-intro">${escapeHtml(intro.fa)}</p>` +
       `<p class="lessons-intro-en en-text" dir="ltr">${escapeHtml(intro.en)}</p>` +
     '</div>' +
-    `<div class="lessons-grid">${cats.map((c) => lessonCard(lang, c)).join('')}</div>` +
-  '</div>', { focusSel: '.lesson-card', ...opts });
+    `<div class="lessons-grid">${cats.map((c, i) => lessonCard(lang, c, counts[i])).join('')}</div>` +
+  '</div>', paintOpts);
+  keptGrid = null; // a grid replaced by a new one is not kept
+  if (box?.firstElementChild) shownGrid = { lang, rec, el: box.firstElementChild, counts };
+}
+
+// A card's learned tag: shown with the count when some word is learned.
+function setCardCount(card, learned, total) {
+  const tag = card.querySelector('.lesson-progress-tag');
+  if (learned <= 0) tag?.remove();
+  else if (tag) tag.textContent = faCount(learned, total);
+  else card.querySelector('.lesson-start')?.insertAdjacentHTML('beforebegin', progressTag(learned, total));
 }
 
 function openLesson(id) {
@@ -154,7 +231,7 @@ const starIcon = (learned) => svgIcon(learned ? 'star' : 'starOutline', 18);
 function wordCard(lang, c, w) {
   const learned = isLessonWordLearned(lang, c.id, w.word);
   const showEn = w.example_en && w.example_en !== w.example;
-  return `<div class="word-card${learned ? ' learned' : ''}">` +
+  return `<div class="word-card${learned ? ' learned' : ''} ${LATER}">` +
     '<div class="word-card-top">' +
       '<div class="word-main">' +
         '<div class="word-kana-row">' +
