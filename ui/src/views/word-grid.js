@@ -132,6 +132,39 @@ export function wordGridHtml(lang, cat, activeKey, mark) {
   return `${html}</div>`;
 }
 
+// Moves the highlight of a grid built by wordGridHtml to `activeKey` and
+// brings each word's mark up to date, touching only what changed.
+export function refreshWordGrid(grid, activeKey, mark) {
+  if (!grid) return;
+  for (const row of grid.querySelectorAll('.vl-word-row')) {
+    const key = row.getAttribute('data-key');
+    row.classList.toggle('active', key === activeKey);
+    const html = mark(key);
+    const marks = Array.from(row.children).filter((c) => !c.matches('.vl-word-text, .vl-word-meaning'));
+    if (marks.map((m) => m.outerHTML).join('') === html) continue;
+    for (const m of marks) m.remove();
+    if (html) row.insertAdjacentHTML('beforeend', html);
+  }
+}
+
+// A column is rebuilt only when what it was built for changed: after a
+// build, keepColumn(column, parts) remembers its first element and the
+// parts (language, mode, category, the course data ...); columnIsCurrent
+// tells whether the column still holds that element (no other view has
+// written into it since) and was built for the same parts, compared one by
+// one with ===.
+const builtColumns = new WeakMap();
+
+export function keepColumn(column, parts) {
+  builtColumns.set(column, { root: column.firstElementChild, parts });
+}
+
+export function columnIsCurrent(column, parts) {
+  const b = builtColumns.get(column);
+  return !!b && !!b.root && b.root.parentNode === column &&
+    b.parts.length === parts.length && b.parts.every((v, i) => v === parts[i]);
+}
+
 // A click on a word button of `list` marks every button of that key active
 // (one key may stand for two equal entries) and hands the key to onPick;
 // the grid itself is not rebuilt.
@@ -195,6 +228,23 @@ export function replaceKeepingFocus(el, html) {
 }
 
 // ---- detail panels ----
+
+// Scrolls a detail panel back to its top. Setting scrollTop lays the page
+// out there and then, so it is done only when the panel may have moved
+// since the last reset, which a scroll listener on the panel records.
+const panelScroll = new WeakMap();
+
+export function scrollPanelToTop(panel) {
+  let s = panelScroll.get(panel);
+  if (!s) {
+    s = { moved: true };
+    panelScroll.set(panel, s);
+    panel.addEventListener('scroll', () => { s.moved = panel.scrollTop !== 0; }, { passive: true });
+  }
+  if (!s.moved) return;
+  panel.scrollTop = 0;
+  s.moved = false;
+}
 
 // The gender tag of a word whose article hides it, "مؤنث (f.)", or '' for
 // every other word. The learn, practice, lessons and listening views show
