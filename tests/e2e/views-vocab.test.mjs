@@ -213,6 +213,35 @@ test('practice: first entry is "one" with its canvas; a faithful trace raising 1
   } finally { await close(); }
 });
 
+test('a word detail laid over the last one equals one built afresh and speaks its own word once (French animals: words with and without a gender tag)', async () => {
+  const { page, errors, close } = await open({ lang: 'fr' });
+  try {
+    const words = await page.evaluate(() => window.MULTILANG_getCategory('fr', 'animals').words.slice(0, 4).map((w) => [w.word, !!w.gender]));
+    assert.deepEqual(words.map(([, g]) => g), [false, false, true, false], 'the walk passes a tag appearing and leaving');
+    for (const [tab, cat] of [['learn', 2], ['practice', 2]]) {
+      await page.click(`.tab-btn[data-tab="${tab}"]`);
+      if (tab === 'learn') await page.click('#learn-group-list .vl-mode-btn[data-mode="words"]');
+      await page.click(`#vl-${tab}-cat-btn`);
+      await page.click(`#vl-${tab}-cat-menu .dd-item >> nth=${cat}`);
+      for (let i = 0; i < words.length; i++) {
+        await page.click(`#${tab}-group-list .vl-word-row >> nth=${i}`);
+        const laid = await page.evaluate((t) => document.getElementById(`${t}-detail`).innerHTML, tab);
+        await page.evaluate((t) => { document.getElementById(`${t}-detail`).innerHTML = ''; }, tab);
+        await page.click(`#${tab}-group-list .vl-word-row >> nth=${i}`);
+        const fresh = await page.evaluate((t) => document.getElementById(`${t}-detail`).innerHTML, tab);
+        assert.equal(laid, fresh, `${tab} ${words[i][0]}`);
+      }
+      // the last word shown over the one before (fresh above): its speech buttons speak it, once
+      await page.click(`#${tab}-group-list .vl-word-row >> nth=0`);
+      await page.click(`#${tab}-group-list .vl-word-row >> nth=1`);
+      await page.evaluate(() => { window.__hostCalls.length = 0; });
+      await page.click(`#${tab}-detail .vl-head-side [data-audio]`);
+      assert.deepEqual(await page.evaluate(() => window.__hostCalls.filter((c) => c[0] === 'vlFetchTTS').map((c) => c.slice(1))), [[words[1][0], 'fr']], tab);
+    }
+    assert.deepEqual(errors, []);
+  } finally { await close(); }
+});
+
 test('layout at 900×700, English dark and French light: long words fit their boxes, nothing sticks out', async () => {
   await mkdir(SCREENSHOT_DIR, { recursive: true });
   const viewport = { width: 900, height: 700 };

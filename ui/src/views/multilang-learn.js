@@ -10,7 +10,7 @@ import { getLetterStrokes, mountWordStrokeAnimator } from '../handwriting/index.
 import {
   bindWordColumn, CATEGORY_SELECT_HOST, displayText, wordGridHtml, learnedMark, bindGridArrows, findWordByKey,
   replaceKeepingFocus, bindSpeechButtons, speechButtonHtml, messageHtml, NO_DATA, CHOOSE_WORD, WORD_NOT_FOUND,
-  genderTagHtml, refreshWordGrid, keepColumn, columnIsCurrent, scrollPanelToTop,
+  genderTagHtml, refreshWordGrid, keepColumn, columnIsCurrent, scrollPanelToTop, fillDetail,
 } from './word-grid.js';
 import { bestBadgeHtml, pruneBestScores } from './best-score.js';
 
@@ -153,7 +153,7 @@ export function renderMultilangLearnDetail() {
     return;
   }
   const n = Array.from(w.word).length;
-  panel.innerHTML =
+  fillDetail(panel, `learn-word:${lang}`,
     '<div class="detail-panel vl-detail">' +
       `<div class="vl-crumb">${svgIcon(cat.icon || 'objects', 14)}<span>${escapeHtml(cat.title_fa)}</span><span class="vl-crumb-sep">›</span>${ltr(displayText(w.word))}</div>` +
       '<div class="vl-head">' +
@@ -185,7 +185,7 @@ export function renderMultilangLearnDetail() {
           `<div class="vl-card vl-card-sm" dir="rtl"><div class="vl-card-label">فا</div><div class="vl-card-text">${escapeHtml(w.example_fa)}</div></div>` +
         '</div>' +
       '</div>' +
-    '</div>';
+    '</div>');
   bindSpeechButtons(panel, lang);
   mountWordStrokeAnimator(byId('vl-learn-word-animator'), w.word, { size: 200 });
 }
@@ -194,7 +194,7 @@ export function renderMultilangLearnDetail() {
 export function renderMultilangLearnLetterDetail(panel, lang) {
   const letter = state.multilang.learnLetter || 'a';
   const n = getLetterStrokes(letter).length;
-  panel.innerHTML =
+  fillDetail(panel, `learn-letter:${lang}`,
     '<div class="detail-panel vl-detail">' +
       '<div class="vl-head vl-letter-head">' +
         '<div class="vl-head-main">' +
@@ -214,7 +214,7 @@ export function renderMultilangLearnLetterDetail(panel, lang) {
         '<div class="vl-card-label">توضیح</div>' +
         `<p>این حرف با ${faDigits(n)} حرکت نوشته می‌شود. انیمیشن را ببین و بعد در تب «تمرین» خودت آن را روی بوم بکش.</p>` +
       '</div>' +
-    '</div>';
+    '</div>');
   bindSpeechButtons(panel, lang);
   mountWordStrokeAnimator(byId('vl-learn-letter-animator'), letter, { size: 220 });
 }

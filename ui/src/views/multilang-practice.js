@@ -11,7 +11,7 @@ import { setupWordDrawingCanvas } from '../handwriting/index.js';
 import {
   bindWordColumn, CATEGORY_SELECT_HOST, displayText, wordGridHtml, starsMark, findWordByKey, firstWordKey,
   bindSpeechButtons, speechButtonHtml, messageHtml, NO_DATA, CHOOSE_WORD, WORD_NOT_FOUND,
-  genderTagHtml, refreshWordGrid, keepColumn, columnIsCurrent, scrollPanelToTop,
+  genderTagHtml, refreshWordGrid, keepColumn, columnIsCurrent, scrollPanelToTop, fillDetail,
 } from './word-grid.js';
 import { bestBadgeHtml, recordBestScore, pruneBestScores } from './best-score.js';
 
@@ -85,7 +85,9 @@ export function renderMultilangPracticeDetail() {
     panel.innerHTML = messageHtml(WORD_NOT_FOUND);
     return;
   }
-  panel.innerHTML =
+  // The drawing area is made anew for every word: the drawing surface binds
+  // itself to its canvases and buttons.
+  fillDetail(panel, `practice:${lang}`,
     '<div class="detail-panel vl-detail">' +
       '<div class="vl-head">' +
         '<div class="vl-head-main">' +
@@ -120,7 +122,7 @@ export function renderMultilangPracticeDetail() {
         `<div class="vl-example-tr" dir="ltr">${escapeHtml(w.example_en)}</div>` +
         `<div class="vl-example-tr" dir="rtl">${escapeHtml(w.example_fa)}</div>` +
       '</div>' +
-    '</div>';
+    '</div>', '.vl-draw-area');
   bindSpeechButtons(panel, lang);
   setupWordDrawingCanvas(w, key, lang);
   watchChecks(panel, key);

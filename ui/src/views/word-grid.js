@@ -256,10 +256,59 @@ export function genderTagHtml(w) {
   return `<span class="vl-gender" dir="rtl" title="${escapeHtml(title)}">${escapeHtml(g.fa)} ${ltr(`(${g.short})`)}</span>`;
 }
 
+// Fills a detail panel with `html`. When the panel still holds what the
+// same kind of detail put there last, the new markup is parsed apart and
+// laid over it: elements in the same place with the same tag are kept with
+// their text and attributes brought up to date, so only what differs is
+// styled and laid out again; elements matching the selector `fresh` are
+// always replaced (widgets that bind themselves to their elements). Any
+// other content is replaced whole. `kind` names the detail and everything
+// its bound handlers depend on (the language of its speech buttons, say).
+const builtDetails = new WeakMap();
+
+export function fillDetail(panel, kind, html, fresh = null) {
+  const b = builtDetails.get(panel);
+  if (b && b.kind === kind && b.root && b.root.parentNode === panel) {
+    const model = document.createElement('template');
+    model.innerHTML = html;
+    patchChildren(panel, model.content, fresh);
+  } else {
+    panel.innerHTML = html;
+  }
+  builtDetails.set(panel, { root: panel.firstElementChild, kind });
+}
+
+function patchChildren(live, model, fresh) {
+  const a = Array.from(live.childNodes);
+  const b = Array.from(model.childNodes);
+  if (a.length !== b.length) {
+    live.replaceChildren(...b);
+    return;
+  }
+  for (let i = 0; i < a.length; i++) {
+    const x = a[i], y = b[i];
+    if (x.nodeType === Node.TEXT_NODE && y.nodeType === Node.TEXT_NODE) {
+      if (x.data !== y.data) x.data = y.data;
+    } else if (x.nodeType === Node.ELEMENT_NODE && y.nodeType === Node.ELEMENT_NODE &&
+        x.tagName === y.tagName && !(fresh && (x.matches(fresh) || y.matches(fresh)))) {
+      for (const { name } of Array.from(x.attributes)) if (!y.hasAttribute(name)) x.removeAttribute(name);
+      for (const { name, value } of Array.from(y.attributes)) if (x.getAttribute(name) !== value) x.setAttribute(name, value);
+      patchChildren(x, y, fresh);
+    } else {
+      live.replaceChild(y, x);
+    }
+  }
+}
+
 // Speech buttons: each element with data-audio speaks its text in `lang`;
-// the click stops at the button.
+// the click stops at the button. A button is bound once (a detail laid over
+// the last one keeps its buttons); it speaks its data-audio of the moment.
+const speechBound = new WeakSet();
+
 export function bindSpeechButtons(root, lang) {
   for (const b of root.querySelectorAll('[data-audio]')) {
+    if (speechBound.has(b)) continue;
+    speechBound.add(b);
     b.addEventListener('click', (e) => {
       e.stopPropagation();
       playAudio(b.getAttribute('data-audio'), { lang });
