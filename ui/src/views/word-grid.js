@@ -174,7 +174,8 @@ export function bindWordGrid(list, onPick) {
     const btn = e.target.closest('.vl-word-row');
     if (!btn || !list.contains(btn)) return;
     const key = btn.getAttribute('data-key');
-    for (const b of list.querySelectorAll('.vl-word-row')) b.classList.toggle('active', b.getAttribute('data-key') === key);
+    for (const b of list.querySelectorAll('.vl-word-row.active')) if (b.getAttribute('data-key') !== key) b.classList.remove('active');
+    for (const b of list.querySelectorAll(`.vl-word-row[data-key="${CSS.escape(key)}"]`)) b.classList.add('active');
     onPick(key);
   });
   bindGridArrows(list, '.vl-word-row');
