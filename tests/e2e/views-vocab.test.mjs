@@ -213,6 +213,27 @@ test('practice: first entry is "one" with its canvas; a faithful trace raising 1
   } finally { await close(); }
 });
 
+test('a column kept across visits shows marks earned meanwhile: a word learnt in practice has its check in learn on return', async () => {
+  const { page, errors, close } = await open();
+  try {
+    await page.click('.tab-btn[data-tab="learn"]');
+    await page.click('#learn-group-list .vl-mode-btn[data-mode="words"]');
+    await page.click(`#learn-group-list .vl-word-row[data-key="${TWO}"]`);
+    assert.deepEqual((await marks(page, 'learn-group-list'))[ONE], [false, []]);
+    await tagColumn(page, 'learn-group-list');
+    await page.click('.tab-btn[data-tab="practice"]');
+    await page.waitForFunction(() => document.getElementById('dc-draw')?.__tracing);
+    await traceOnCanvas(page, wordTrace('one'));
+    await page.click('#dc-check');
+    await page.click('.tab-btn[data-tab="learn"]');
+    assert.equal(await columnTagged(page, 'learn-group-list'), true, 'the column was kept');
+    const m = await marks(page, 'learn-group-list');
+    assert.deepEqual([m[ONE], m[TWO]], [[true, []], [false, []]]);
+    assert.deepEqual(await activeKeys(page, 'learn-group-list'), [TWO]);
+    assert.deepEqual(errors, []);
+  } finally { await close(); }
+});
+
 test('a word detail laid over the last one equals one built afresh and speaks its own word once (French animals: words with and without a gender tag)', async () => {
   const { page, errors, close } = await open({ lang: 'fr' });
   try {
