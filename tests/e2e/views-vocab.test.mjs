@@ -77,6 +77,18 @@ test('learn, letters: first entry is "a" with 2 strokes; small and capital lette
     const focus = await page.evaluate(() => ({ letter: document.activeElement.dataset.letter, outline: getComputedStyle(document.activeElement).outlineStyle }));
     assert.deepEqual(focus, { letter: 'h', outline: 'solid' });
     assert.deepEqual((await view()).active, ['h']);
+
+    // the kana view writes into the same column: back in English the letters are built again
+    await page.click('.tab-btn[data-tab="lessons"]');
+    await chooseLanguage(page, 'ja');
+    await page.click('.tab-btn[data-tab="learn"]');
+    assert.equal(await page.locator('#learn-group-list .vl-letter-tile').count(), 0);
+    await page.click('.tab-btn[data-tab="lessons"]');
+    await chooseLanguage(page, 'en');
+    await page.click('.tab-btn[data-tab="learn"]');
+    assert.equal(await page.locator('#learn-group-list .vl-letter-tile').count(), 52);
+    const back = await view();
+    assert.deepEqual([back.active, back.box], [['h'], 'h'], 'the letter chosen before is kept');
     assert.deepEqual(errors, []);
   } finally { await close(); }
 });
