@@ -143,6 +143,7 @@ try {
     await measure(browser, page, `${lang} ${tab}: entered from the home tab`, () => clickLoop(page, `return document.querySelector('.tab-btn[data-tab="${tab}"]');`,
       `return document.querySelector('.tab-btn[data-tab="home"]');`), isClick, 2);
     await measure(browser, page, `${lang} ${tab}: word click`, () => clickLoop(page, `return document.querySelectorAll('#${list} .vl-word-row')[i % ${words}];`), isClick);
+    await measure(browser, page, `${lang} ${tab}: category change`, () => clickLoop(page, `return document.querySelectorAll('#vl-${tab}-cat-menu .dd-item')[i % 2 ? ${verbs} : ${verbs ? 0 : 1}];`), isClick);
   }
   await context.close();
 
