@@ -77,6 +77,18 @@ test('learn, letters: first entry is "a" with 2 strokes; small and capital lette
     const focus = await page.evaluate(() => ({ letter: document.activeElement.dataset.letter, outline: getComputedStyle(document.activeElement).outlineStyle }));
     assert.deepEqual(focus, { letter: 'h', outline: 'solid' });
     assert.deepEqual((await view()).active, ['h']);
+
+    // the kana view writes into the same column: back in English the letters are built again
+    await page.click('.tab-btn[data-tab="lessons"]');
+    await chooseLanguage(page, 'ja');
+    await page.click('.tab-btn[data-tab="learn"]');
+    assert.equal(await page.locator('#learn-group-list .vl-letter-tile').count(), 0);
+    await page.click('.tab-btn[data-tab="lessons"]');
+    await chooseLanguage(page, 'en');
+    await page.click('.tab-btn[data-tab="learn"]');
+    assert.equal(await page.locator('#learn-group-list .vl-letter-tile').count(), 52);
+    const back = await view();
+    assert.deepEqual([back.active, back.box], [['h'], 'h'], 'the letter chosen before is kept');
     assert.deepEqual(errors, []);
   } finally { await close(); }
 });
@@ -209,6 +221,56 @@ test('practice: first entry is "one" with its canvas; a faithful trace raising 1
     assert.deepEqual(await activeKeys(page, 'practice-group-list'), [key('en', 'animals', first.word, first.reading)]);
     assert.equal(await text(page, '#practice-detail .vl-word-box'), first.word);
     assert.equal(await page.evaluate(() => document.getElementById('dc-draw').__tag), undefined);
+    assert.deepEqual(errors, []);
+  } finally { await close(); }
+});
+
+test('a column kept across visits shows marks earned meanwhile: a word learnt in practice has its check in learn on return', async () => {
+  const { page, errors, close } = await open();
+  try {
+    await page.click('.tab-btn[data-tab="learn"]');
+    await page.click('#learn-group-list .vl-mode-btn[data-mode="words"]');
+    await page.click(`#learn-group-list .vl-word-row[data-key="${TWO}"]`);
+    assert.deepEqual((await marks(page, 'learn-group-list'))[ONE], [false, []]);
+    await tagColumn(page, 'learn-group-list');
+    await page.click('.tab-btn[data-tab="practice"]');
+    await page.waitForFunction(() => document.getElementById('dc-draw')?.__tracing);
+    await traceOnCanvas(page, wordTrace('one'));
+    await page.click('#dc-check');
+    await page.click('.tab-btn[data-tab="learn"]');
+    assert.equal(await columnTagged(page, 'learn-group-list'), true, 'the column was kept');
+    const m = await marks(page, 'learn-group-list');
+    assert.deepEqual([m[ONE], m[TWO]], [[true, []], [false, []]]);
+    assert.deepEqual(await activeKeys(page, 'learn-group-list'), [TWO]);
+    assert.deepEqual(errors, []);
+  } finally { await close(); }
+});
+
+test('a word detail laid over the last one equals one built afresh and speaks its own word once (French animals: words with and without a gender tag)', async () => {
+  const { page, errors, close } = await open({ lang: 'fr' });
+  try {
+    const words = await page.evaluate(() => window.MULTILANG_getCategory('fr', 'animals').words.slice(0, 4).map((w) => [w.word, !!w.gender]));
+    assert.deepEqual(words.map(([, g]) => g), [false, false, true, false], 'the walk passes a tag appearing and leaving');
+    for (const [tab, cat] of [['learn', 2], ['practice', 2]]) {
+      await page.click(`.tab-btn[data-tab="${tab}"]`);
+      if (tab === 'learn') await page.click('#learn-group-list .vl-mode-btn[data-mode="words"]');
+      await page.click(`#vl-${tab}-cat-btn`);
+      await page.click(`#vl-${tab}-cat-menu .dd-item >> nth=${cat}`);
+      for (let i = 0; i < words.length; i++) {
+        await page.click(`#${tab}-group-list .vl-word-row >> nth=${i}`);
+        const laid = await page.evaluate((t) => document.getElementById(`${t}-detail`).innerHTML, tab);
+        await page.evaluate((t) => { document.getElementById(`${t}-detail`).innerHTML = ''; }, tab);
+        await page.click(`#${tab}-group-list .vl-word-row >> nth=${i}`);
+        const fresh = await page.evaluate((t) => document.getElementById(`${t}-detail`).innerHTML, tab);
+        assert.equal(laid, fresh, `${tab} ${words[i][0]}`);
+      }
+      // the last word shown over the one before (fresh above): its speech buttons speak it, once
+      await page.click(`#${tab}-group-list .vl-word-row >> nth=0`);
+      await page.click(`#${tab}-group-list .vl-word-row >> nth=1`);
+      await page.evaluate(() => { window.__hostCalls.length = 0; });
+      await page.click(`#${tab}-detail .vl-head-side [data-audio]`);
+      assert.deepEqual(await page.evaluate(() => window.__hostCalls.filter((c) => c[0] === 'vlFetchTTS').map((c) => c.slice(1))), [[words[1][0], 'fr']], tab);
+    }
     assert.deepEqual(errors, []);
   } finally { await close(); }
 });

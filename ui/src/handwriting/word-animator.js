@@ -54,12 +54,19 @@ export function mountWordStrokeAnimator(container, word, opts) {
   const playBtn = q('.word-anim-play');
   canvas.width = Math.floor(boxW * ratio);
   canvas.height = Math.floor(size * ratio);
-  const ctx = canvas.getContext('2d');
-  ctx.setTransform(ratio * scale, 0, 0, ratio * scale, 0, 0);
+  // The canvas's pixels are allocated by its first drawing call, which for
+  // a long word is a large area; a fresh canvas is blank, so the context is
+  // taken only once there is ink to draw.
+  let ctx = null;
 
   const st = { currentStroke: 0, progress: 0, isPlaying: false, frame: 0, startTime: null };
 
   function drawFrame(s, p) {
+    if (!ctx) {
+      if (!(S > 0 && (s > 0 || p > 0))) return;
+      ctx = canvas.getContext('2d');
+      ctx.setTransform(ratio * scale, 0, 0, ratio * scale, 0, 0);
+    }
     ctx.clearRect(0, 0, areaW, LETTER_CELL);
     const last = Math.min(s, S - 1);
     for (let i = 0; i <= last; i++) {

@@ -10,7 +10,7 @@ import { getLetterStrokes, mountWordStrokeAnimator } from '../handwriting/index.
 import {
   bindWordColumn, CATEGORY_SELECT_HOST, displayText, wordGridHtml, learnedMark, bindGridArrows, findWordByKey,
   replaceKeepingFocus, bindSpeechButtons, speechButtonHtml, messageHtml, NO_DATA, CHOOSE_WORD, WORD_NOT_FOUND,
-  genderTagHtml,
+  genderTagHtml, refreshWordGrid, keepColumn, columnIsCurrent, scrollPanelToTop, fillDetail,
 } from './word-grid.js';
 import { bestBadgeHtml, pruneBestScores } from './best-score.js';
 
@@ -57,11 +57,32 @@ export function renderMultilangLearn() {
   pruneBestScores();
 
   const words = ml.learnViewMode === 'words';
+  const cat = words ? multilangFindCat(ml.learnCatId) : null;
+  const built = [data, lang, ml.learnViewMode, words ? ml.learnCatId : null];
+  if (list && columnIsCurrent(list, built)) {
+    // Same letters or words as on screen: only the highlight and the marks
+    // can have changed.
+    if (words) refreshWordGrid(list.querySelector('.vl-word-list'), ml.learnWordKey, learnedMark);
+    else {
+      for (const tile of list.querySelectorAll('.vl-letter-tile')) {
+        const on = tile.getAttribute('data-letter') === ml.learnLetter;
+        tile.classList.toggle('active', on);
+        tile.setAttribute('aria-pressed', String(on));
+      }
+    }
+  } else if (list) buildLearnList(list, data, lang, groups, cat, built);
+  const toggle = byId('learn-script-toggle');
+  if (toggle) toggle.style.display = 'none';
+  renderMultilangLearnDetail();
+}
+
+function buildLearnList(list, data, lang, groups, cat, built) {
+  const ml = state.multilang;
+  const words = ml.learnViewMode === 'words';
   const modeBtn = (mode, label) =>
     `<button type="button" class="vl-mode-btn${ml.learnViewMode === mode ? ' active' : ''}" data-mode="${mode}" aria-pressed="${ml.learnViewMode === mode}">${label}</button>`;
   let html =
     `<div class="vl-mode-toggle">${modeBtn('letters', `حروف · ${ltr('Letters')}`)}${modeBtn('words', `کلمات · ${ltr('Words')}`)}</div>`;
-  const cat = words ? multilangFindCat(ml.learnCatId) : null;
   if (!words) {
     for (const g of groups) {
       html += `<div class="vl-group"><div class="group-label">${escapeHtml(g.fa)} · ${ltr(g.en)}</div><div class="vl-letter-grid" dir="ltr">`;
@@ -78,39 +99,35 @@ export function renderMultilangLearn() {
     }
   }
 
-  if (list) {
-    replaceKeepingFocus(list, html);
-    list.querySelectorAll('.vl-mode-btn').forEach((b) => b.addEventListener('click', () => {
-      ml.learnViewMode = b.getAttribute('data-mode');
+  replaceKeepingFocus(list, html);
+  list.querySelectorAll('.vl-mode-btn').forEach((b) => b.addEventListener('click', () => {
+    ml.learnViewMode = b.getAttribute('data-mode');
+    renderMultilangLearn();
+  }));
+  list.querySelectorAll('.vl-letter-grid').forEach((grid) => {
+    bindGridArrows(grid, '.vl-letter-tile');
+    grid.addEventListener('click', (e) => {
+      const tile = e.target.closest('.vl-letter-tile');
+      if (!tile) return;
+      ml.learnLetter = tile.getAttribute('data-letter');
       renderMultilangLearn();
-    }));
-    list.querySelectorAll('.vl-letter-grid').forEach((grid) => {
-      bindGridArrows(grid, '.vl-letter-tile');
-      grid.addEventListener('click', (e) => {
-        const tile = e.target.closest('.vl-letter-tile');
-        if (!tile) return;
-        ml.learnLetter = tile.getAttribute('data-letter');
-        renderMultilangLearn();
-      });
     });
-    bindWordColumn(list, {
-      selectId: 'vl-learn-cat',
-      categories: data.categories,
-      value: ml.learnCatId,
-      onCategory(id) {
-        ml.learnCatId = id;
-        ml.learnWordKey = null;
-        renderMultilangLearn();
-      },
-      onWord(key) {
-        ml.learnWordKey = key;
-        renderMultilangLearnDetail();
-      },
-    });
-  }
-  const toggle = byId('learn-script-toggle');
-  if (toggle) toggle.style.display = 'none';
-  renderMultilangLearnDetail();
+  });
+  bindWordColumn(list, {
+    selectId: 'vl-learn-cat',
+    categories: data.categories,
+    value: ml.learnCatId,
+    onCategory(id) {
+      ml.learnCatId = id;
+      ml.learnWordKey = null;
+      renderMultilangLearn();
+    },
+    onWord(key) {
+      ml.learnWordKey = key;
+      renderMultilangLearnDetail();
+    },
+  });
+  keepColumn(list, built);
 }
 
 // ---- detail ----
@@ -120,7 +137,7 @@ export function renderMultilangLearnDetail() {
   if (!panel) return;
   const ml = state.multilang;
   const lang = state.learningLang;
-  panel.scrollTop = 0;
+  scrollPanelToTop(panel);
   if (ml.learnViewMode !== 'words') {
     renderMultilangLearnLetterDetail(panel, lang);
     return;
@@ -136,7 +153,7 @@ export function renderMultilangLearnDetail() {
     return;
   }
   const n = Array.from(w.word).length;
-  panel.innerHTML =
+  fillDetail(panel, `learn-word:${lang}`,
     '<div class="detail-panel vl-detail">' +
       `<div class="vl-crumb">${svgIcon(cat.icon || 'objects', 14)}<span>${escapeHtml(cat.title_fa)}</span><span class="vl-crumb-sep">›</span>${ltr(displayText(w.word))}</div>` +
       '<div class="vl-head">' +
@@ -168,7 +185,7 @@ export function renderMultilangLearnDetail() {
           `<div class="vl-card vl-card-sm" dir="rtl"><div class="vl-card-label">فا</div><div class="vl-card-text">${escapeHtml(w.example_fa)}</div></div>` +
         '</div>' +
       '</div>' +
-    '</div>';
+    '</div>');
   bindSpeechButtons(panel, lang);
   mountWordStrokeAnimator(byId('vl-learn-word-animator'), w.word, { size: 200 });
 }
@@ -177,7 +194,7 @@ export function renderMultilangLearnDetail() {
 export function renderMultilangLearnLetterDetail(panel, lang) {
   const letter = state.multilang.learnLetter || 'a';
   const n = getLetterStrokes(letter).length;
-  panel.innerHTML =
+  fillDetail(panel, `learn-letter:${lang}`,
     '<div class="detail-panel vl-detail">' +
       '<div class="vl-head vl-letter-head">' +
         '<div class="vl-head-main">' +
@@ -197,7 +214,7 @@ export function renderMultilangLearnLetterDetail(panel, lang) {
         '<div class="vl-card-label">توضیح</div>' +
         `<p>این حرف با ${faDigits(n)} حرکت نوشته می‌شود. انیمیشن را ببین و بعد در تب «تمرین» خودت آن را روی بوم بکش.</p>` +
       '</div>' +
-    '</div>';
+    '</div>');
   bindSpeechButtons(panel, lang);
   mountWordStrokeAnimator(byId('vl-learn-letter-animator'), letter, { size: 220 });
 }

@@ -11,7 +11,7 @@ import { setupWordDrawingCanvas } from '../handwriting/index.js';
 import {
   bindWordColumn, CATEGORY_SELECT_HOST, displayText, wordGridHtml, starsMark, findWordByKey, firstWordKey,
   bindSpeechButtons, speechButtonHtml, messageHtml, NO_DATA, CHOOSE_WORD, WORD_NOT_FOUND,
-  genderTagHtml,
+  genderTagHtml, refreshWordGrid, keepColumn, columnIsCurrent, scrollPanelToTop, fillDetail,
 } from './word-grid.js';
 import { bestBadgeHtml, recordBestScore, pruneBestScores } from './best-score.js';
 
@@ -36,7 +36,12 @@ export function renderMultilangPractice() {
   pruneBestScores();
   const cat = multilangFindCat(ml.practiceCatId);
 
-  if (list) {
+  const built = [data, lang, ml.practiceCatId];
+  if (list && columnIsCurrent(list, built)) {
+    // Same words as on screen: only the highlight and the stars can have
+    // changed.
+    refreshWordGrid(list.querySelector('.vl-word-list'), ml.practiceWordKey, starsMark);
+  } else if (list) {
     list.innerHTML =
       '<div class="vl-practice-intro"><div class="vl-practice-title">تمرین نوشتن</div>' +
         '<div class="vl-practice-sub">یک کلمه انتخاب کن و آن را روی بوم بکش.</div></div>' +
@@ -56,6 +61,7 @@ export function renderMultilangPractice() {
         renderMultilangPracticeDetail();
       },
     });
+    keepColumn(list, built);
   }
   const toggle = byId('practice-script-toggle');
   if (toggle) toggle.style.display = 'none';
@@ -68,7 +74,7 @@ export function renderMultilangPracticeDetail() {
   const ml = state.multilang;
   const lang = state.learningLang;
   const key = ml.practiceWordKey;
-  panel.scrollTop = 0;
+  scrollPanelToTop(panel);
   const cat = multilangFindCat(ml.practiceCatId);
   if (!cat || !key) {
     panel.innerHTML = messageHtml(CHOOSE_WORD);
@@ -79,7 +85,9 @@ export function renderMultilangPracticeDetail() {
     panel.innerHTML = messageHtml(WORD_NOT_FOUND);
     return;
   }
-  panel.innerHTML =
+  // The drawing area is made anew for every word: the drawing surface binds
+  // itself to its canvases and buttons.
+  fillDetail(panel, `practice:${lang}`,
     '<div class="detail-panel vl-detail">' +
       '<div class="vl-head">' +
         '<div class="vl-head-main">' +
@@ -114,7 +122,7 @@ export function renderMultilangPracticeDetail() {
         `<div class="vl-example-tr" dir="ltr">${escapeHtml(w.example_en)}</div>` +
         `<div class="vl-example-tr" dir="rtl">${escapeHtml(w.example_fa)}</div>` +
       '</div>' +
-    '</div>';
+    '</div>', '.vl-draw-area');
   bindSpeechButtons(panel, lang);
   setupWordDrawingCanvas(w, key, lang);
   watchChecks(panel, key);

@@ -132,6 +132,39 @@ export function wordGridHtml(lang, cat, activeKey, mark) {
   return `${html}</div>`;
 }
 
+// Moves the highlight of a grid built by wordGridHtml to `activeKey` and
+// brings each word's mark up to date, touching only what changed.
+export function refreshWordGrid(grid, activeKey, mark) {
+  if (!grid) return;
+  for (const row of grid.querySelectorAll('.vl-word-row')) {
+    const key = row.getAttribute('data-key');
+    row.classList.toggle('active', key === activeKey);
+    const html = mark(key);
+    const marks = Array.from(row.children).filter((c) => !c.matches('.vl-word-text, .vl-word-meaning'));
+    if (marks.map((m) => m.outerHTML).join('') === html) continue;
+    for (const m of marks) m.remove();
+    if (html) row.insertAdjacentHTML('beforeend', html);
+  }
+}
+
+// A column is rebuilt only when what it was built for changed: after a
+// build, keepColumn(column, parts) remembers its first element and the
+// parts (language, mode, category, the course data ...); columnIsCurrent
+// tells whether the column still holds that element (no other view has
+// written into it since) and was built for the same parts, compared one by
+// one with ===.
+const builtColumns = new WeakMap();
+
+export function keepColumn(column, parts) {
+  builtColumns.set(column, { root: column.firstElementChild, parts });
+}
+
+export function columnIsCurrent(column, parts) {
+  const b = builtColumns.get(column);
+  return !!b && !!b.root && b.root.parentNode === column &&
+    b.parts.length === parts.length && b.parts.every((v, i) => v === parts[i]);
+}
+
 // A click on a word button of `list` marks every button of that key active
 // (one key may stand for two equal entries) and hands the key to onPick;
 // the grid itself is not rebuilt.
@@ -141,7 +174,8 @@ export function bindWordGrid(list, onPick) {
     const btn = e.target.closest('.vl-word-row');
     if (!btn || !list.contains(btn)) return;
     const key = btn.getAttribute('data-key');
-    for (const b of list.querySelectorAll('.vl-word-row')) b.classList.toggle('active', b.getAttribute('data-key') === key);
+    for (const b of list.querySelectorAll('.vl-word-row.active')) if (b.getAttribute('data-key') !== key) b.classList.remove('active');
+    for (const b of list.querySelectorAll(`.vl-word-row[data-key="${CSS.escape(key)}"]`)) b.classList.add('active');
     onPick(key);
   });
   bindGridArrows(list, '.vl-word-row');
@@ -196,6 +230,23 @@ export function replaceKeepingFocus(el, html) {
 
 // ---- detail panels ----
 
+// Scrolls a detail panel back to its top. Setting scrollTop lays the page
+// out there and then, so it is done only when the panel may have moved
+// since the last reset, which a scroll listener on the panel records.
+const panelScroll = new WeakMap();
+
+export function scrollPanelToTop(panel) {
+  let s = panelScroll.get(panel);
+  if (!s) {
+    s = { moved: true };
+    panelScroll.set(panel, s);
+    panel.addEventListener('scroll', () => { s.moved = panel.scrollTop !== 0; }, { passive: true });
+  }
+  if (!s.moved) return;
+  panel.scrollTop = 0;
+  s.moved = false;
+}
+
 // The gender tag of a word whose article hides it, "مؤنث (f.)", or '' for
 // every other word. The learn, practice, lessons and listening views show
 // it beside the word.
@@ -206,10 +257,59 @@ export function genderTagHtml(w) {
   return `<span class="vl-gender" dir="rtl" title="${escapeHtml(title)}">${escapeHtml(g.fa)} ${ltr(`(${g.short})`)}</span>`;
 }
 
+// Fills a detail panel with `html`. When the panel still holds what the
+// same kind of detail put there last, the new markup is parsed apart and
+// laid over it: elements in the same place with the same tag are kept with
+// their text and attributes brought up to date, so only what differs is
+// styled and laid out again; elements matching the selector `fresh` are
+// always replaced (widgets that bind themselves to their elements). Any
+// other content is replaced whole. `kind` names the detail and everything
+// its bound handlers depend on (the language of its speech buttons, say).
+const builtDetails = new WeakMap();
+
+export function fillDetail(panel, kind, html, fresh = null) {
+  const b = builtDetails.get(panel);
+  if (b && b.kind === kind && b.root && b.root.parentNode === panel) {
+    const model = document.createElement('template');
+    model.innerHTML = html;
+    patchChildren(panel, model.content, fresh);
+  } else {
+    panel.innerHTML = html;
+  }
+  builtDetails.set(panel, { root: panel.firstElementChild, kind });
+}
+
+function patchChildren(live, model, fresh) {
+  const a = Array.from(live.childNodes);
+  const b = Array.from(model.childNodes);
+  if (a.length !== b.length) {
+    live.replaceChildren(...b);
+    return;
+  }
+  for (let i = 0; i < a.length; i++) {
+    const x = a[i], y = b[i];
+    if (x.nodeType === Node.TEXT_NODE && y.nodeType === Node.TEXT_NODE) {
+      if (x.data !== y.data) x.data = y.data;
+    } else if (x.nodeType === Node.ELEMENT_NODE && y.nodeType === Node.ELEMENT_NODE &&
+        x.tagName === y.tagName && !(fresh && (x.matches(fresh) || y.matches(fresh)))) {
+      for (const { name } of Array.from(x.attributes)) if (!y.hasAttribute(name)) x.removeAttribute(name);
+      for (const { name, value } of Array.from(y.attributes)) if (x.getAttribute(name) !== value) x.setAttribute(name, value);
+      patchChildren(x, y, fresh);
+    } else {
+      live.replaceChild(y, x);
+    }
+  }
+}
+
 // Speech buttons: each element with data-audio speaks its text in `lang`;
-// the click stops at the button.
+// the click stops at the button. A button is bound once (a detail laid over
+// the last one keeps its buttons); it speaks its data-audio of the moment.
+const speechBound = new WeakSet();
+
 export function bindSpeechButtons(root, lang) {
   for (const b of root.querySelectorAll('[data-audio]')) {
+    if (speechBound.has(b)) continue;
+    speechBound.add(b);
     b.addEventListener('click', (e) => {
       e.stopPropagation();
       playAudio(b.getAttribute('data-audio'), { lang });
