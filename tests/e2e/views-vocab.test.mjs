@@ -187,7 +187,7 @@ test('practice: first entry is "one" with its canvas; a faithful trace raising 1
     await page.waitForFunction(() => document.getElementById('dc-draw').__tracing);
 
     await tagColumn(page, 'practice-group-list');
-    await page.evaluate(() => { document.getElementById('dc-draw').__tag = 1; });
+    await page.evaluate(() => { document.getElementById('dc-container').__tag = 1; });
     await traceOnCanvas(page, wordTrace('one'));
     await page.click('#dc-check');
     const after = await page.evaluate((k) => {
@@ -195,7 +195,7 @@ test('practice: first entry is "one" with its canvas; a faithful trace raising 1
       const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
       let ink = 0;
       for (let i = 3; i < d.length; i += 4) if (d[i] > 40) ink++;
-      return { sameCanvas: c.__tag === 1, ink, best: document.querySelector('#practice-detail .vl-best-badge').textContent, stored: JSON.parse(localStorage.getItem('vl_best_scores') || '{}')[k] };
+      return { sameCanvas: document.getElementById('dc-container').__tag === 1, ink, best: document.querySelector('#practice-detail .vl-best-badge').textContent, stored: JSON.parse(localStorage.getItem('vl_best_scores') || '{}')[k] };
     }, ONE);
     const rec = JSON.parse((await page.evaluate(() => window.__hostCalls.filter((c) => c[0] === 'vlSaveProgress').pop()[1]))).entries[ONE];
     assert.ok(rec.stars >= 2 && rec.learned === true, `a faithful trace earns at least 2 stars: ${JSON.stringify(rec)}`);
@@ -214,13 +214,20 @@ test('practice: first entry is "one" with its canvas; a faithful trace raising 1
     assert.equal(second.stars, rec.stars);
     assert.equal(await text(page, '#practice-detail .vl-best-badge'), `بهترین: ${faDigits(rec.last_score)}٪`);
 
-    // another category: its first word at once, with a fresh canvas
+    // another category: its first word at once, on a fresh desk with a wiped
+    // canvas (the canvas element itself is kept for the next word)
     await page.click('#vl-practice-cat-btn');
     await page.click('#vl-practice-cat-menu .dd-item >> nth=2');
     const first = await page.evaluate(() => window.MULTILANG_getCategory('en', 'animals').words[0]);
     assert.deepEqual(await activeKeys(page, 'practice-group-list'), [key('en', 'animals', first.word, first.reading)]);
     assert.equal(await text(page, '#practice-detail .vl-word-box'), first.word);
-    assert.equal(await page.evaluate(() => document.getElementById('dc-draw').__tag), undefined);
+    assert.deepEqual(await page.evaluate(() => {
+      const c = document.getElementById('dc-draw');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let ink = 0;
+      for (let i = 3; i < d.length; i += 4) if (d[i] > 40) ink++;
+      return { desk: document.getElementById('dc-container').__tag, ink };
+    }), { desk: undefined, ink: 0 });
     assert.deepEqual(errors, []);
   } finally { await close(); }
 });

@@ -5,7 +5,7 @@
 import { state } from '../shell/state.js';
 import { svgIcon } from '../widgets/icons.js';
 import { faDigits, faPercent } from '../widgets/text.js';
-import { onClick } from './dom.js';
+import { onClick, keptCanvas } from './dom.js';
 import { wordLayout, WORD_LOGICAL } from './references.js';
 import { createTracingSurface, checkTracing, starSvg, faultListHtml } from './tracing.js';
 
@@ -83,10 +83,13 @@ export function refreshWordListStars() {
 // letter strokes whatever it is.
 export function setupWordDrawingCanvas(wordObj, progressKey, lang) {
   const container = document.getElementById('dc-container');
-  const guide = document.getElementById('dc-guide');
-  const draw = document.getElementById('dc-draw');
+  const freshGuide = document.getElementById('dc-guide');
+  const freshDraw = document.getElementById('dc-draw');
   const result = document.getElementById('dc-result');
-  if (!guide || !draw) return;
+  if (!freshGuide || !freshDraw) return;
+  // The canvases of the last word go on to this one (see keptCanvas).
+  const guide = keptCanvas(freshGuide, 'word-desk-guide');
+  const draw = keptCanvas(freshDraw, 'word-desk-draw');
   const word = String((wordObj && wordObj.word) || '');
   const badge = container ? container.querySelector('.off-path-badge') : null;
   const counterCur = container ? container.querySelector('.stroke-counter .cur') : null;
