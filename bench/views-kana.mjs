@@ -11,6 +11,8 @@
 //          later, with everything the action set off (the learn view's stroke
 //          animator and the practice desk's canvases included), less the
 //          same measurement around doing nothing;
+//   next — the same for the two frames after those (work an action puts
+//          off until its view is on screen);
 //   sync — wall time of the click handler with style and layout forced.
 // Not a test: prints figures and the machine's load.
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -92,6 +94,7 @@ async function run(file) {
     if (ONLY && !name.includes(ONLY)) return null;
     const costs = [];
     const syncs = [];
+    const nexts = [];
     for (let i = 0; i < RUNS + 2; i++) {
       const sel = selFor(i);
       const b0 = await cpu();
@@ -100,9 +103,17 @@ async function run(file) {
       const c0 = await cpu();
       const sync = await act(sel, forget);
       const cost = (await cpu()) - c0 - idle;
-      if (i >= 2) { costs.push(cost); syncs.push(sync); } // two warm-up runs
+      // what the action left for the frames after its own (work put off
+      // until the view is on screen shows here)
+      const n0 = await cpu();
+      await act(null);
+      const next = (await cpu()) - n0 - idle;
+      if (i >= 2) { costs.push(cost); syncs.push(sync); nexts.push(next); } // two warm-up runs
     }
-    return { name, cpu: median(costs).toFixed(1), sync: median(syncs).toFixed(1), worstCpu: Math.max(...costs).toFixed(1) };
+    return {
+      name, cpu: median(costs).toFixed(1), sync: median(syncs).toFixed(1), worstCpu: Math.max(...costs).toFixed(1),
+      next: Math.max(0, median(nexts)).toFixed(1),
+    };
   }
 
   const rows = [];
@@ -118,7 +129,7 @@ async function run(file) {
   rows.push(await measure('practice tile click', (i) => `#practice-group-list .kana-tile[data-char="${i % 2 ? 'ぬ' : 'な'}"]`));
 
   console.log(`Chromium, device pixel ratio 2, 1280 × 860, median of ${RUNS} (ms)`);
-  console.log('action                      cpu    sync   worst cpu');
-  for (const r of rows.filter(Boolean)) console.log(`${r.name.padEnd(27)} ${r.cpu.padStart(5)}  ${r.sync.padStart(5)}  ${r.worstCpu.padStart(8)}`);
+  console.log('action                      cpu    sync   worst cpu   next 2 frames');
+  for (const r of rows.filter(Boolean)) console.log(`${r.name.padEnd(27)} ${r.cpu.padStart(5)}  ${r.sync.padStart(5)}  ${r.worstCpu.padStart(8)}  ${r.next.padStart(12)}`);
   await context.close();
 }
