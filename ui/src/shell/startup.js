@@ -68,6 +68,7 @@ let started = false;
 export async function init() {
   if (started) return;
   started = true;
+  const startedAt = Date.now();
   step('init');
   // The host's init record is asked for at once: the fonts of the loading
   // overlay load in the meantime.
@@ -101,6 +102,12 @@ export async function init() {
   } catch (err) {
     console.error('renderHome:', err);
   }
+  // The update check comes its delay after start-up began, however long
+  // the font loads before and after this point take.
+  setTimeout(() => {
+    try { checkForUpdate(); } catch (err) { console.error('checkForUpdate:', err); }
+  }, Math.max(0, UPDATE_CHECK_DELAY_MS - (Date.now() - startedAt)));
+
   // The faces the home view draws with load before it is first laid out:
   // laid out earlier, its text would be set in the system's fallback fonts
   // and set again as each face arrived.
@@ -119,9 +126,6 @@ export async function init() {
     try { startVoiceProbing(); } catch (err) { console.error('startVoiceProbing:', err); }
   });
 
-  setTimeout(() => {
-    try { checkForUpdate(); } catch (err) { console.error('checkForUpdate:', err); }
-  }, UPDATE_CHECK_DELAY_MS);
 }
 
 export const FACE_WAIT_MS = 1500;
