@@ -7,12 +7,12 @@
 // handwriting widgets (stroke animator, drawing canvas, writing guide, stroke
 // list) replaced by empty stand-ins, which leaves the views' own share.
 // For each action, the median of `runs` (default 20) samples of
-//   cpu  — the page's main-thread CPU time from the action until two frames
-//          later, with everything the action set off (the learn view's stroke
+//   cpu  — the page's main-thread CPU time from the action until its frame
+//          has been painted, with everything the action set off (the learn view's stroke
 //          animator and the practice desk's canvases included), less the
 //          same measurement around doing nothing;
-//   next — the same for the two frames after those (work an action puts
-//          off until its view is on screen);
+//   next — the same for the next frame after it (work an action puts off
+//          until its view is on screen);
 //   sync — wall time of the click handler with style and layout forced.
 // Not a test: prints figures and the machine's load.
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -70,8 +70,8 @@ async function run(file) {
   await cdp.send('Performance.enable', { timeDomain: 'threadTicks' });
   const cpu = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value * 1000;
 
-  // Clicks `sel` (or nothing), then waits until two frames have been drawn
-  // (the stroke animator draws its first frame while it is mounted).
+  // Clicks `sel` (or nothing), then waits until the next frame has been
+  // painted (the stroke animator draws its first frame while it is mounted).
   // With `forget`, the views' record of the markup they show is dropped
   // first, so the view is built anew (as after a change of language or
   // progress) rather than found unchanged.
@@ -85,8 +85,10 @@ async function run(file) {
       void document.body.offsetHeight;
       sync = performance.now() - t;
     }
+    // the animation frame callback runs before the frame is painted, the
+    // task it queues after
     await frame();
-    await frame();
+    await new Promise((r) => setTimeout(r, 0));
     return sync;
   }, [sel, forget]);
 
@@ -129,7 +131,7 @@ async function run(file) {
   rows.push(await measure('practice tile click', (i) => `#practice-group-list .kana-tile[data-char="${i % 2 ? 'ぬ' : 'な'}"]`));
 
   console.log(`Chromium, device pixel ratio 2, 1280 × 860, median of ${RUNS} (ms)`);
-  console.log('action                      cpu    sync   worst cpu   next 2 frames');
-  for (const r of rows.filter(Boolean)) console.log(`${r.name.padEnd(27)} ${r.cpu.padStart(5)}  ${r.sync.padStart(5)}  ${r.worstCpu.padStart(8)}  ${r.next.padStart(12)}`);
+  console.log('action                      cpu    sync   worst cpu   next frame');
+  for (const r of rows.filter(Boolean)) console.log(`${r.name.padEnd(27)} ${r.cpu.padStart(5)}  ${r.sync.padStart(5)}  ${r.worstCpu.padStart(8)}  ${r.next.padStart(10)}`);
   await context.close();
 }

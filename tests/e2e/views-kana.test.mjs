@@ -147,18 +147,22 @@ test('guide: eight days in every language; the lessons button and a plain start 
     steps: document.querySelectorAll('.steps-grid .step-card').length,
     cta: [...document.querySelectorAll('.guide-cta-row button')].map((b) => b.id),
     day1: document.querySelector('.guide-cta p').textContent,
+    // days laid out after the first frame are all shown once it is out
+    waiting: document.querySelectorAll('.day-card.later').length,
   }));
   const days = '۱ ۲ ۳ ۴ ۵ ۶ ۷ ۸';
   for (const lang of ['ja', 'en', 'fr']) {
     const { page, errors, close } = await open({ lang });
     try {
       await goTab(page, 'guide');
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
       const g = await guide(page);
       const ja = lang === 'ja';
       assert.deepEqual(g, {
         badges: days, lastDay: 'روز ۸ به بعد', chars: `day-card-chars ${ja ? 'jp-text' : 'en-text'}`, steps: 4,
         cta: ['guide-start-btn', 'guide-learn-btn', 'guide-practice-btn', ...(ja ? [] : ['guide-lessons-btn'])],
         day1: ja ? 'روز ۱: مصوت‌های هیراگانا (あ い う え お)' : 'روز ۱: الفبا و تلفظ (A B C ...)',
+        waiting: 0,
       }, lang);
       if (!ja) {
         await page.click('#guide-lessons-btn');

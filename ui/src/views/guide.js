@@ -46,9 +46,15 @@ function stepsHtml(kana) {
     '</div>').join('');
 }
 
+// The first screen shows the introduction, the cycle and the first day; the
+// later days are in the document from the start but laid out after that
+// first frame (the engine's own content-visibility margin would lay out all
+// eight at once).
+const DAYS_IN_FIRST_FRAME = 2;
+
 function dayHtml(day, i, kana) {
   const tasks = (day.tasks || []).map((t) => `<li class="fa-text">${escapeHtml(t)}</li>`).join('');
-  return '<div class="day-card">' +
+  return `<div class="day-card${i >= DAYS_IN_FIRST_FRAME ? ' later' : ''}">` +
       '<div class="day-card-side">' +
         `<span class="day-badge">${faDigits(i + 1)}</span>` +
         `<span class="day-card-day fa-text">${escapeHtml(day.day)}</span>` +
@@ -123,6 +129,9 @@ export function renderGuide() {
       '</div>' +
     '</div>';
   if (!replaceHtml(inner, html)) return;
+  requestAnimationFrame(() => setTimeout(() => {
+    for (const card of inner.querySelectorAll('.day-card.later')) card.classList.remove('later');
+  }, 0));
 
   const on = (id, fn) => { const el = document.getElementById(id); if (el) el.addEventListener('click', fn); };
   on('guide-start-btn', () => {
