@@ -7,6 +7,7 @@ import { buildGroups } from '../content/kana.js';
 import { playAudio } from '../speech/index.js';
 import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
+import { keepColumn, columnIsCurrent } from '../widgets/markup.js';
 
 // A character's tile: classes and inner markup from its progress entry and
 // the selection. The check, favourite and star marks are present only on
@@ -60,9 +61,8 @@ export function renderKanaGrid(list, script, selected, onSelect) {
     };
     list.addEventListener('click', list.__onClick);
   }
-  const shown = list.__tiles;
-  if (shown && list.dataset.script === script && shown.every(([tile]) => tile.parentNode && list.contains(tile))) {
-    for (const [tile, rec] of shown) {
+  if (list.__tiles && columnIsCurrent(list, [script])) {
+    for (const [tile, rec] of list.__tiles) {
       const t = tileParts(rec, selected, marks);
       if (tile.className !== t.cls) {
         tile.className = t.cls;
@@ -90,7 +90,7 @@ export function renderKanaGrid(list, script, selected, onSelect) {
     html += '</div></div>';
   }
   list.innerHTML = html;
-  list.dataset.script = script;
+  keepColumn(list, [script]);
   const tiles = list.querySelectorAll('.kana-tile');
   list.__tiles = recs.map((rec, i) => {
     tiles[i].__inner = tileParts(rec, selected, marks).inner;

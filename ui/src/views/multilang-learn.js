@@ -10,9 +10,10 @@ import { getLetterStrokes, mountWordStrokeAnimator } from '../handwriting/index.
 import {
   bindWordColumn, CATEGORY_SELECT_HOST, displayText, wordGridHtml, learnedMark, bindGridArrows, findWordByKey,
   replaceKeepingFocus, bindSpeechButtons, speechButtonHtml, messageHtml, NO_DATA, CHOOSE_WORD, WORD_NOT_FOUND,
-  genderTagHtml, refreshWordGrid, keepColumn, columnIsCurrent, scrollPanelToTop, fillDetail,
+  genderTagHtml, refreshWordGrid, scrollPanelToTop, fillDetail,
 } from './word-grid.js';
 import { bestBadgeHtml, pruneBestScores } from './best-score.js';
+import { keepColumn, columnIsCurrent } from '../widgets/markup.js';
 
 const LOWER = Array.from('abcdefghijklmnopqrstuvwxyz');
 const UPPER = LOWER.map((c) => c.toUpperCase());

@@ -11,9 +11,10 @@ import { setupWordDrawingCanvas } from '../handwriting/index.js';
 import {
   bindWordColumn, CATEGORY_SELECT_HOST, displayText, wordGridHtml, starsMark, findWordByKey, firstWordKey,
   bindSpeechButtons, speechButtonHtml, messageHtml, NO_DATA, CHOOSE_WORD, WORD_NOT_FOUND,
-  genderTagHtml, refreshWordGrid, keepColumn, columnIsCurrent, scrollPanelToTop, fillDetail,
+  genderTagHtml, refreshWordGrid, scrollPanelToTop, fillDetail,
 } from './word-grid.js';
 import { bestBadgeHtml, recordBestScore, pruneBestScores } from './best-score.js';
+import { keepColumn, columnIsCurrent } from '../widgets/markup.js';
 
 const byId = (id) => document.getElementById(id);
 

@@ -12,3 +12,22 @@ export function replaceHtml(el, html) {
   el.__html = html;
   return true;
 }
+
+// A list or column shared by views is rebuilt only when what it was built
+// for changed: after a build, keepColumn(column, parts) remembers its first
+// element and the parts (script, language, mode, category, the course data
+// ...); columnIsCurrent
+// tells whether the column still holds that element (no other view has
+// written into it since) and was built for the same parts, compared one by
+// one with ===.
+const builtColumns = new WeakMap();
+
+export function keepColumn(column, parts) {
+  builtColumns.set(column, { root: column.firstElementChild, parts });
+}
+
+export function columnIsCurrent(column, parts) {
+  const b = builtColumns.get(column);
+  return !!b && !!b.root && b.root.parentNode === column &&
+    b.parts.length === parts.length && b.parts.every((v, i) => v === parts[i]);
+}
