@@ -150,6 +150,10 @@ int main(int argc, char** argv) {
     if (trace) std::fprintf(stderr, "startup: asset %.*s\n", static_cast<int>(path.size()), path.data());
     return packedFile(pack, path);
   });
+  // Once the web view has read the page or a font, the host has no use for
+  // those bytes: their pages go back to the system (read from the executable
+  // again should the same file be asked for twice).
+  window->onServed([](std::string_view bytes) { releaseEmbeddedPages(bytes); });
   window->setStaticHtml(page ? *page : std::string_view());
   window->run();
   window->postClose();  // the window is gone already; kept for symmetry with start-up

@@ -51,6 +51,12 @@ class AppWindow {
   // "assets/x.woff2"); the bytes live as long as the program.
   using FileLookup = std::function<std::optional<std::string_view>(std::string_view path)>;
   void serveFiles(FileLookup lookup);
+  // Called, on any thread, with the bytes of each static document or file
+  // once the web view has read them and let them go (for example to let the
+  // system take back the pages of an embedded file). It may run after the
+  // window is gone, so it is a plain function.
+  using ServedHook = void (*)(std::string_view bytes);
+  void onServed(ServedHook hook);
   void run();  // until the window has been destroyed
 
   // Any thread: queue `f` onto the window thread (first in, first out).

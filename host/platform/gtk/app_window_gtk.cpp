@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 #include "core/file_pack.h"
@@ -100,6 +101,8 @@ struct AppWindow::Impl {
   std::string html;           // the document given to setHtml
   GBytes* document = nullptr;  // the bytes the scheme serves (html, or embedded bytes)
   AppWindow::FileLookup files;  // the document's further files
+  bool staticDocument = false;  // the document's bytes outlive the program's use of them
+  AppWindow::ServedHook served = nullptr;
   bool traceCalls = g_getenv("VELMORA_TRACE_BRIDGE") != nullptr;  // names only, never arguments
 
   void installShim() {
@@ -185,19 +188,41 @@ struct AppWindow::Impl {
     return FALSE;
   }
 
+  // A stream over bytes that outlive every request, read without a copy; the
+  // served hook learns when the web view has let them go.
+  static GInputStream* staticStream(std::string_view bytes, AppWindow::ServedHook hook) {
+    GBytes* data;
+    if (hook) {
+      struct Served {
+        AppWindow::ServedHook hook;
+        std::string_view bytes;
+      };
+      data = g_bytes_new_with_free_func(bytes.data(), bytes.size(), [](gpointer p) {
+        std::unique_ptr<Served> served(static_cast<Served*>(p));
+        served->hook(served->bytes);
+      }, new Served{hook, bytes});
+    } else {
+      data = g_bytes_new_static(bytes.data(), bytes.size());
+    }
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
+    g_bytes_unref(data);
+    return stream;
+  }
+
   static void onSchemeRequest(WebKitURISchemeRequest* request, gpointer self) {
     auto* impl = static_cast<Impl*>(self);
     if (impl->document && sameDocument(webkit_uri_scheme_request_get_uri(request))) {
-      // Served without a copy: the bytes outlive every request.
-      GInputStream* stream = g_memory_input_stream_new_from_bytes(impl->document);
-      webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(g_bytes_get_size(impl->document)),
-                                       "text/html; charset=utf-8");
+      gsize size = 0;
+      const char* data = static_cast<const char*>(g_bytes_get_data(impl->document, &size));
+      GInputStream* stream = impl->staticDocument ? staticStream({data, size}, impl->served)
+                                                  : g_memory_input_stream_new_from_bytes(impl->document);
+      webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(size), "text/html; charset=utf-8");
       g_object_unref(stream);
       return;
     }
     if (const char* path = filePath(webkit_uri_scheme_request_get_uri(request)); path && impl->files) {
       if (auto bytes = impl->files(path)) {
-        GInputStream* stream = g_memory_input_stream_new_from_data(bytes->data(), static_cast<gssize>(bytes->size()), nullptr);
+        GInputStream* stream = staticStream(*bytes, impl->served);
         webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(bytes->size()), mediaTypeOf(path));
         g_object_unref(stream);
         return;
@@ -313,13 +338,17 @@ void AppWindow::bind(const std::string& name, Invoker invoker) {
 void AppWindow::setHtml(std::string html) {
   impl_->html = std::move(html);
   setStaticHtml(impl_->html);
+  impl_->staticDocument = false;
 }
 
 void AppWindow::serveFiles(FileLookup lookup) { impl_->files = std::move(lookup); }
 
+void AppWindow::onServed(ServedHook hook) { impl_->served = hook; }
+
 void AppWindow::setStaticHtml(std::string_view html) {
   if (impl_->document) g_bytes_unref(impl_->document);
   impl_->document = g_bytes_new_static(html.data(), html.size());
+  impl_->staticDocument = true;
   webkit_web_view_load_uri(impl_->view, kBaseUri);
 }
 
