@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake pkg-config
-  libwebkit2gtk-4.1-dev libgtk-3-dev nlohmann-json3-dev libcurl4-openssl-dev
+  libwebkit2gtk-4.1-dev libgtk-3-dev nlohmann-json3-dev libsoup-3.0-dev
   # the book generator (tools/bookgen): text layout and the PDF surface
   libpango1.0-dev libcairo2-dev libfontconfig-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good

@@ -1,5 +1,6 @@
 #pragma once
-// A small blocking HTTP GET over libcurl, for background tasks.
+// A small blocking HTTP GET for background tasks. The platform layer
+// supplies it (platform/gtk/http_soup.cpp); base64 lives in core/http.cpp.
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -23,8 +24,18 @@ struct Response {
 };
 
 // Redirects are followed and proxies come from the standard environment
-// variables (http_proxy, https_proxy, no_proxy).
+// variables (http_proxy, https_proxy, all_proxy, no_proxy). Only http and
+// https addresses are fetched.
 Response get(const Request& request);
+
+struct UrlCheck {
+  bool ok = false;
+  std::string scheme;  // as written, when the address could be read
+  std::string error;   // why not, when !ok
+};
+
+// Reads `url` the way get() will, without fetching it.
+UrlCheck checkUrl(const std::string& url);
 
 // Base64 with the standard alphabet and padding, no line breaks.
 std::string base64(const std::string& bytes);

@@ -1,6 +1,5 @@
 #include "core/speech.h"
 
-#include <curl/curl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,23 +45,12 @@ std::string speechRequestUrl(const std::string& endpoint, std::string_view text,
   std::string url = base + "/translate_tts?ie=UTF-8&q=" + escapeSpeechText(text) + "&tl=" + lang + "&client=tw-ob";
 
   // Check the address the way the HTTP client will read it.
-  CURLU* parsed = curl_url();
-  if (!parsed) {
-    error = "out of memory";
+  http::UrlCheck check = http::checkUrl(url);
+  if (!check.ok) {
+    error = std::string("parse \"") + base + "\": " + check.error;
     return {};
   }
-  CURLUcode code = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0);
-  std::string scheme;
-  if (code == CURLUE_OK) {
-    char* part = nullptr;
-    if (curl_url_get(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) scheme = part;
-    curl_free(part);
-  }
-  curl_url_cleanup(parsed);
-  if (code != CURLUE_OK) {
-    error = std::string("parse \"") + base + "\": " + curl_url_strerror(code);
-    return {};
-  }
+  const std::string& scheme = check.scheme;
   if (scheme != "http" && scheme != "https") {
     error = "unsupported protocol scheme \"" + scheme + "\"";
     return {};

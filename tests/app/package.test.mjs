@@ -37,7 +37,7 @@ test('the Debian package builds clean, installs with its dependencies, starts fr
 
     const field = (name) => execFileSync('dpkg-deb', ['-f', file, name], { encoding: 'utf8' }).trim();
     const depends = field('Depends');
-    for (const dep of ['libwebkit2gtk-4.1-0', 'libgtk-3-0', 'libcurl4', 'libc6', 'gstreamer1.0-plugins-base', 'gstreamer1.0-plugins-good']) {
+    for (const dep of ['libwebkit2gtk-4.1-0', 'libgtk-3-0', 'libsoup-3.0-0', 'libc6', 'gstreamer1.0-plugins-base', 'gstreamer1.0-plugins-good']) {
       assert.match(depends, new RegExp(`(^|, )${dep.replace(/[.+]/g, '\\$&')}( |,|$)`), `Depends names ${dep}: ${depends}`);
     }
     assert.match(field('Maintainer'), /^.+ <[^@\s]+@[^@\s]+>$/);

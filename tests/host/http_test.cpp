@@ -51,3 +51,22 @@ TEST(Http, TransportFailuresCarryAMessage) {
   EXPECT_FALSE(r.ok);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
+
+TEST(Http, ProxiesComeFromTheEnvironment) {
+  // The fixture answers a proxied request by its absolute address.
+  FixtureServer proxy(nlohmann::json{{"http://proxied.test/ok", {{"body", "via proxy"}}}});
+  setenv("http_proxy", proxy.base().c_str(), 1);
+  auto r = vl::http::get({.url = "http://proxied.test/ok", .timeoutMs = 5000});
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body, "via proxy");
+
+  setenv("no_proxy", "example.org, proxied.test", 1);
+  r = vl::http::get({.url = "http://proxied.test/ok", .timeoutMs = 3000});
+  EXPECT_NE(r.body, "via proxy") << "a host in no_proxy is reached directly";
+  unsetenv("no_proxy");
+  unsetenv("http_proxy");
+
+  r = vl::http::get({.url = "http://proxied.test/ok", .timeoutMs = 3000});
+  EXPECT_FALSE(r.ok && r.body == "via proxy") << "no proxy once the variables are gone";
+  EXPECT_EQ(proxy.waitRequests(1).size(), 1u);
+}
