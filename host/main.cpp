@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
   window->bindTyped("vlResetProgress", [&] { return store.bridgeResetProgress(); });
   // The system the program runs on, for the page's platform-specific hints.
   window->bindTyped("vlPlatform", [] { return std::string(platformName()); });
+  window->bindTyped("vlCaptionFont", [] { return captionIconFontInstalled(); });
   bindWindowOperations(*window);  // vlWinDrag ... vlOpenURL
   const BookLookup books = [](const std::string& name) { return embeddedFile(name); };
   window->bindTyped("vlDownloadPDF", [books] { return downloadPDF(books, downloadFolders); });

@@ -107,6 +107,12 @@ std::string startupFailureText();
 // The name of this platform as the page knows it ("linux", "windows", ...).
 const char* platformName();
 
+// Whether a Windows icon font for the caption glyphs ("Segoe Fluent Icons"
+// or "Segoe MDL2 Assets") is installed. The page asks instead of measuring
+// the glyphs: a measure of characters that no font of the system holds
+// makes the web view search every installed font.
+bool captionIconFontInstalled();
+
 // The application id: the program name, the window class and the base name
 // of the installed desktop entry and metainfo.
 inline constexpr const char* kAppId = "app.velmora.Language";

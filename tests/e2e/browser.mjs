@@ -128,4 +128,5 @@ export function standInHost(opts) {
   bind('vlFetchTTS', () => '');
   bind('vlCheckUpdate', () => '');
   if (o.platform) bind('vlPlatform', () => o.platform);
+  if ('captionFont' in o) bind('vlCaptionFont', () => JSON.stringify(o.captionFont));
 }

@@ -274,6 +274,19 @@ test('window chrome: caption buttons and the top-bar drag rule', async () => {
   } finally { await close(); }
 });
 
+test('caption glyphs: the host says whether the icon font is installed; a plain browser measures', async () => {
+  // This machine has neither Windows icon font, so the measure finds none.
+  for (const [hostArg, drawn] of [[{ captionFont: true }, false], [{ captionFont: false }, true], [{}, true]]) {
+    const { page, close } = await open({ host: standInHost, hostArg });
+    try {
+      const classed = await page.evaluate(() => document.documentElement.classList.contains('no-caption-font'));
+      assert.equal(classed, drawn, JSON.stringify(hostArg));
+      const asked = await page.evaluate(() => window.__hostCalls.some((c) => c[0] === 'vlCaptionFont'));
+      assert.equal(asked, 'captionFont' in hostArg);
+    } finally { await close(); }
+  }
+});
+
 test('progress reset: cancel keeps everything, confirm clears and reports', async () => {
   const progress = JSON.stringify({ entries: { 'あ': { learned: true, stars: 3, lastScore: 90, favorite: true } } });
   const { page, close } = await open({ storage: { vl_progress: progress, vl_lesson_progress: '{"lesson:ja:animals:ねこ":true}' } });

@@ -2,6 +2,7 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+#include <fontconfig/fontconfig.h>
 
 #include <csignal>
 #include <cstring>
@@ -409,5 +410,22 @@ std::string startupFailureText() {
 }
 
 const char* platformName() { return "linux"; }
+
+bool captionIconFontInstalled() {
+  // Listing fonts by exact family name: no substitution, no sorting.
+  bool found = false;
+  for (const char* family : {"Segoe Fluent Icons", "Segoe MDL2 Assets"}) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, fields);
+    found = fonts && fonts->nfont > 0;
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(fields);
+    FcPatternDestroy(pattern);
+    if (found) break;
+  }
+  return found;
+}
 
 }  // namespace vl

@@ -154,6 +154,20 @@ export async function vlBridgePlatform() {
   }
 }
 
+// Whether the system has the caption buttons' icon font: true or false from
+// the host, null in a plain browser (the page then measures for itself).
+export async function vlBridgeCaptionFont() {
+  const fn = hostFn('vlCaptionFont');
+  if (!fn) return null;
+  try {
+    const has = parseReply(await fn());
+    return typeof has === 'boolean' ? has : null;
+  } catch (err) {
+    console.error('vlCaptionFont:', err);
+    return null;
+  }
+}
+
 export async function vlBridgeInit() {
   if (hasBridge()) {
     let pending;

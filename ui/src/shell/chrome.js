@@ -1,6 +1,8 @@
 // Page side of the frameless window: the drag strip, the three caption
 // buttons and dragging the window by empty parts of the top bar.
-import { vlBridgeWinDrag, vlBridgeWinMinimize, vlBridgeWinMaximize, vlBridgeWinClose } from './bridge.js';
+import {
+  vlBridgeWinDrag, vlBridgeWinMinimize, vlBridgeWinMaximize, vlBridgeWinClose, vlBridgeCaptionFont,
+} from './bridge.js';
 
 export const GLYPH_MAXIMIZE = '\uE922';
 export const GLYPH_RESTORE = '\uE923';
@@ -12,7 +14,8 @@ let wired = false;
 
 // The caption glyphs come from the Windows icon fonts. Where neither is
 // installed the glyphs would show as empty boxes; the style sheet then draws
-// the buttons itself (class no-caption-font on the root element).
+// the buttons itself (class no-caption-font on the root element, which the
+// document starts with). In a plain browser the page measures the glyphs.
 export function captionFontAvailable() {
   const ctx = document.createElement('canvas').getContext('2d');
   if (!ctx) return true;
@@ -26,7 +29,13 @@ export function captionFontAvailable() {
 export function bindWindowChrome() {
   if (wired) return;
   wired = true;
-  if (!captionFontAvailable()) document.documentElement.classList.add('no-caption-font');
+  // The host knows which fonts the system has; a measure in the web view
+  // would search every installed font for the icon glyphs (tens of
+  // milliseconds before the first frame).
+  const root = document.documentElement;
+  vlBridgeCaptionFont().then((has) => {
+    if (has ?? captionFontAvailable()) root.classList.remove('no-caption-font');
+  });
   const strip = document.getElementById('drag-strip');
   if (strip) {
     strip.addEventListener('mousedown', (e) => { if (e.button === 0) vlBridgeWinDrag(); });
