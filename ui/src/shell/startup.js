@@ -70,17 +70,13 @@ export async function init() {
   started = true;
   const startedAt = Date.now();
   step('init');
-  // The host's init record is asked for at once: the fonts of the loading
-  // overlay load in the meantime.
+  // The host's init record is asked for at once; home is built as soon as
+  // it is in, and its font faces load while the loading overlay shows.
   const record = vlBridgeInit().catch((err) => {
     console.error('vlBridgeInit:', err);
     return null;
   });
   const platform = vlBridgePlatform();
-  try {
-    if (document.fonts && document.fonts.ready) await document.fonts.ready;
-  } catch { /* fonts failing to load: the fallbacks apply */ }
-  step('fonts');
 
   const rec = await record;
   step('record');
