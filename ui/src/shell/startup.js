@@ -135,13 +135,10 @@ export async function loadFacesOf(root) {
   const fonts = document.fonts;
   if (!root || !fonts || typeof fonts.load !== 'function' || typeof document.createTreeWalker !== 'function') return;
   const texts = new Map(); // font shorthand -> the text set in it
-  const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT, {
-    acceptNode: (node) => (node.parentElement?.closest('.view:not(.active), .hidden')
-      ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT),
-  });
+  const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
     const text = node.data.trim();
-    if (!text) continue;
+    if (!text || node.parentElement?.closest('.view:not(.active), .hidden')) continue;
     const cs = getComputedStyle(node.parentElement);
     const font = `${cs.fontStyle} ${cs.fontWeight} 16px ${cs.fontFamily}`;
     texts.set(font, (texts.get(font) ?? '') + text);
