@@ -5,7 +5,9 @@
 
 #include <libsoup/soup.h>
 
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 #include <chrono>
 #include <condition_variable>
@@ -195,7 +197,11 @@ Response get(const Request& request) {
   g_object_unref(session);
   g_main_context_pop_thread_default(context);
   g_main_context_unref(context);
+#if defined(__GLIBC__)
+  // A first https request loads the TLS backend and the system's trusted
+  // certificates; what it allocated on the way goes back to the system.
   malloc_trim(0);
+#endif
   return r;
 }
 
