@@ -113,12 +113,18 @@ export async function buildDocument({ withFonts = true, assets = null } = {}) {
   for (const marker of ['<!-- @styles -->', '<!-- @script -->', '<!-- @notices -->']) {
     if (!skeleton.includes(marker)) throw new Error(`ui/index.html lacks the marker ${marker}`);
   }
-  const blocks = await dataBlocks(dataFiles);
+  // The courses of the languages read on first use come after the script:
+  // the script starts (and asks the host for its init record) while the
+  // parser is still reading them.
+  const later = new Map([...dataFiles].filter(([name]) => Object.hasOwn(DEFERRED_DATA, name)));
+  const first = new Map([...dataFiles].filter(([name]) => !later.has(name)));
+  const blocks = await dataBlocks(first);
+  const laterBlocks = await dataBlocks(later);
   // Replacement functions, so "$&" and friends inside the bundle stay literal.
   const assemble = (style) => skeleton
     .replace('<!-- @notices -->', () => escapeText(notices))
     .replace('<!-- @styles -->', () => `<style>${style}</style>`)
-    .replace('<!-- @script -->', () => `${blocks}<script>${script}</script>`);
+    .replace('<!-- @script -->', () => `${blocks}<script>${script}</script>\n${laterBlocks}`);
   const bare = assemble(sheet);
   if (!withFonts) return bare;
   // The fonts are trimmed to the characters of the finished document.

@@ -13,5 +13,7 @@ installMenuCloser();
 installSpeechGlobals({ probeVoices: false }); // after the first paint (shell/startup.js)
 installMultilangGlobals();
 
-if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', () => { init(); });
-else init();
+// Start-up begins at once: the document's markup is all above this script,
+// and init waits for the parser (the course blocks below the script) only
+// where it needs them.
+init();

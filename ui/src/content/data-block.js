@@ -7,6 +7,8 @@ export function readDataBlock(name) {
   if (!parsed.has(name)) {
     const el = document.getElementById(`vl-data-${name}`);
     if (!el) throw new Error(`the document lacks the data block ${name}`);
+    // The last blocks are still being read while start-up begins.
+    if (document.readyState === 'loading' && !el.nextSibling) throw new Error(`the data block ${name} is not read in yet`);
     parsed.set(name, JSON.parse(el.textContent));
     el.remove(); // its text is not needed again
   }

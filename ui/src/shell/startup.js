@@ -65,6 +65,11 @@ export function migrateWordKeys(renames = null) {
 
 let started = false;
 
+function documentParsed() {
+  if (document.readyState !== 'loading') return Promise.resolve();
+  return new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve, { once: true }));
+}
+
 export async function init() {
   if (started) return;
   started = true;
@@ -79,6 +84,10 @@ export async function init() {
   const platform = vlBridgePlatform();
 
   const rec = await record;
+  // The English and French courses follow the script in the document; what
+  // follows may read them (home in those languages, moving former word
+  // keys), so the parser finishes first (it has while the host answered).
+  await documentParsed();
   step('record');
   applyInitRecord(rec);
   migrateWordKeys();
