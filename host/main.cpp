@@ -107,11 +107,6 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<std::string_view> icons;
-  for (const char* size : {"16", "32", "48", "64", "128", "256"})
-    if (auto png = embeddedFile(std::string("icons/icon-") + size + ".png")) icons.push_back(*png);
-  setupWindowChrome(*window, icons);
-
   window->bindTyped("vlInit", [&] { return store.bridgeInit(); });
   window->bindTyped("vlSaveSettings", [&](std::string text) { return store.bridgeSaveSettings(text); });
   window->bindTyped("vlSaveProgress", [&](std::string text) { return store.bridgeSaveProgress(text); });
@@ -156,6 +151,13 @@ int main(int argc, char** argv) {
   // again should the same file be asked for twice).
   window->onServed([](std::string_view bytes) { releaseEmbeddedPages(bytes); });
   window->setStaticHtml(page ? *page : std::string_view());
+  // The page starts loading first (the web process starts with it); the
+  // frameless chrome and the icons (≈25 ms of decoding and set-up) follow,
+  // still before the window is shown.
+  std::vector<std::string_view> icons;
+  for (const char* size : {"16", "32", "48", "64", "128", "256"})
+    if (auto png = embeddedFile(std::string("icons/icon-") + size + ".png")) icons.push_back(*png);
+  setupWindowChrome(*window, icons);
   window->run();
   window->postClose();  // the window is gone already; kept for symmetry with start-up
   return 0;
