@@ -141,15 +141,17 @@ int main(int argc, char** argv) {
   auto page = embeddedFile("ui/index.html");
   // The page's fonts travel beside it in one pack, served through the scheme.
   // A tracing start-up also names each file as the page asks for it.
-  window->serveFiles([pack = embeddedFile("ui/assets.pack").value_or(std::string_view()),
+  window->serveFiles([index = packIndex(embeddedFile("ui/assets.pack").value_or(std::string_view())),
                       trace = std::getenv("VELMORA_TRACE_STARTUP") != nullptr](std::string_view path) {
     if (trace) std::fprintf(stderr, "startup: asset %.*s\n", static_cast<int>(path.size()), path.data());
-    return packedFile(pack, path);
+    auto file = index.find(std::string(path));
+    return file == index.end() ? std::nullopt : std::optional<std::string_view>(file->second);
   });
   // Once the web view has read the page or a font, the host has no use for
-  // those bytes: their pages go back to the system (read from the executable
-  // again should the same file be asked for twice).
-  window->onServed([](std::string_view bytes) { releaseEmbeddedPages(bytes); });
+  // those bytes: the executable's pages go back to the system (read from the
+  // file again should the same file be asked for twice). All of them, since
+  // reading one file maps the pages around it too.
+  window->onServed([](std::string_view) { releaseAllEmbeddedPages(); });
   window->setStaticHtml(page ? *page : std::string_view());
   // The page starts loading first (the web process starts with it); the
   // frameless chrome and the icons (≈25 ms of decoding and set-up) follow,
@@ -158,6 +160,9 @@ int main(int argc, char** argv) {
   for (const char* size : {"16", "32", "48", "64", "128", "256"})
     if (auto png = embeddedFile(std::string("icons/icon-") + size + ".png")) icons.push_back(*png);
   setupWindowChrome(*window, icons);
+  // The fonts' index and the icons are read: the executable's pages that
+  // held them go back to the system.
+  releaseAllEmbeddedPages();
   window->run();
   window->postClose();  // the window is gone already; kept for symmetry with start-up
   return 0;

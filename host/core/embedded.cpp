@@ -39,4 +39,11 @@ void releaseEmbeddedPages(std::string_view bytes) {
 #endif
 }
 
+void releaseAllEmbeddedPages() {
+  for (unsigned i = 0; i < detail::kEmbeddedFileCount; ++i) {
+    const auto& e = detail::kEmbeddedFiles[i];
+    releaseEmbeddedPages(std::string_view(e.begin, static_cast<size_t>(e.end - e.begin)));
+  }
+}
+
 }  // namespace vl

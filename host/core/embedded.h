@@ -28,4 +28,8 @@ bool isEmbedded(std::string_view bytes);
 // program wrote can never be handed over by mistake.
 void releaseEmbeddedPages(std::string_view bytes);
 
+// The same for every embedded file: once start-up has read what it needs
+// (an index of the fonts, the window icons), their pages go back.
+void releaseAllEmbeddedPages();
+
 }  // namespace vl

@@ -27,6 +27,25 @@ TEST(FilePack, RefusesAPackCutShortOrMalformed) {
   EXPECT_EQ(packedFile("x\n1\nyz\n9\n", "x"), "y");
 }
 
+TEST(FilePack, TheIndexHoldsWhatLookupsFind) {
+  const std::string last("assets/c.woff\n4\n\n\0\nx", 20);
+  for (const std::string& pack : {std::string("assets/a.woff2\n3\nabc") + "assets/b.woff2\n0\n" + last,
+                                  std::string("x\n1\nyz\n9\n"), std::string()}) {
+    auto index = vl::packIndex(pack);
+    size_t found = 0;
+    for (const char* name : {"assets/a.woff2", "assets/b.woff2", "assets/c.woff", "x", "z"}) {
+      auto file = packedFile(pack, name);
+      ASSERT_EQ(index.contains(name), file.has_value()) << name;
+      if (file) {
+        EXPECT_EQ(index.at(name), *file) << name;
+        EXPECT_EQ(index.at(name).data(), file->data()) << "the index points into the pack";
+        ++found;
+      }
+    }
+    EXPECT_EQ(index.size(), found);
+  }
+}
+
 TEST(FilePack, MediaTypes) {
   EXPECT_STREQ(vl::mediaTypeOf("assets/a.woff2"), "font/woff2");
   EXPECT_STREQ(vl::mediaTypeOf("assets/a.woff"), "font/woff");
