@@ -14,6 +14,7 @@
 //             app: process start to the page's first vlInit call
 //   painted   app: process start to the home view's first paint with the
 //             loading overlay gone (the page reports it after the frame)
+//   (medians, and the ratio of the lower quartiles: see row() below)
 //   PSS       5 s after start (at least 1 s after the last mark), the process and all its descendants (the
 //             WebKit web and network processes), from smaps_rollup
 // and, once, the size of the embedded document and the page's JS heap at rest
@@ -53,6 +54,28 @@ if (!process.env.DISPLAY) {
   await new Promise((r) => setTimeout(r, 500));
 }
 process.env.WEBKIT_DISABLE_DMABUF_RENDERER ??= '1';
+
+// A session bus and a runtime folder shared by all runs, as a desktop session
+// has them. Without them, GLib autolaunches a bus on the display, and the
+// accessibility bus that it starts keeps its socket in the first run's
+// temporary home: later runs (floor and app alike) stalled for ≈ 0.5 s at
+// random waiting for it.
+const runtimeDir = mkdtempSync(join(tmpdir(), 'vl-bench-run-'));
+process.env.XDG_RUNTIME_DIR = runtimeDir;
+try {
+  const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { stdio: ['ignore', 'pipe', 'ignore'] });
+  started.push(bus);
+  process.env.DBUS_SESSION_BUS_ADDRESS = await new Promise((resolve, reject) => {
+    let out = '';
+    bus.on('error', reject);
+    bus.stdout.on('data', (chunk) => {
+      out += chunk;
+      if (out.includes('\n')) resolve(out.trim());
+    });
+  });
+} catch (err) {
+  console.error(`no session bus of its own (${err.message}): runs may stall at random`);
+}
 
 function descendants(pid) {
   const parent = new Map();
@@ -127,16 +150,26 @@ async function measure(launch, marks) {
   return out;
 }
 
+// A run's home, once the run has ended (a helper process may still be
+// writing into it for a moment).
+function removeHome(dir) {
+  try {
+    rmSync(dir, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+  } catch (err) {
+    console.error(`left ${dir}: ${err.message}`);
+  }
+}
+
 function launchFloor() {
   const dir = mkdtempSync(join(tmpdir(), 'vl-floor-'));
   const p = launchApp({ binary: FLOOR, args: [dir], home: dir });
-  p.exited.then(() => rmSync(dir, { recursive: true, force: true }));
+  p.exited.then(() => removeHome(dir));
   return p;
 }
 
 function launchAppRun() {
   const p = launchApp({ binary: APP, env: { VELMORA_TRACE_STARTUP: '1' } });
-  p.exited.then(() => rmSync(p.home, { recursive: true, force: true }));
+  p.exited.then(() => removeHome(p.home));
   return p;
 }
 
@@ -174,17 +207,20 @@ async function chromiumHeap() {
   }
 }
 
+const quantile = (xs, q) => [...xs].sort((a, b) => a - b)[Math.floor((xs.length - 1) * q + 0.5)];
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const med = (rows, k) => median(rows.map((r) => r[k]));
+const q1 = (rows, k) => quantile(rows.map((r) => r[k]), 0.25);
 const spread = (rows, k) => `${Math.min(...rows.map((r) => r[k])).toFixed(0)}–${Math.max(...rows.map((r) => r[k])).toFixed(0)}`;
 const fReady = med(floor, 'ready');
 const fPss = med(floor, 'pss');
 const page = await chromiumHeap();
 for (const p of started) p.kill('SIGTERM');
+removeHome(runtimeDir);
 
 const load = loadavg().map((x) => x.toFixed(2)).join(' ');
 console.log(`start-up against the engine's floor: ${runs} alternating runs each, load average ${load}`);
-console.log(`${''.padEnd(28)}${'floor'.padEnd(26)}${'app'.padEnd(26)}app/floor (painted: against the floor's ready)`);
+console.log(`${''.padEnd(28)}${'floor'.padEnd(26)}${'app'.padEnd(26)}app/floor (painted: against the floor's ready); lower quartiles`);
 // A figure of the app against the same figure of the floor, or against
 // `floorKey` when the floor has none (painted against ready).
 const row = (label, k, unit, floorKey = k) => {
@@ -192,7 +228,12 @@ const row = (label, k, unit, floorKey = k) => {
   const f = floor[0][k] === undefined ? null : med(floor, k);
   const a = med(app, k);
   const fmt = (v, rows) => `${v.toFixed(digits).padStart(6)} ${unit} (${spread(rows, k)})`.padEnd(26);
-  console.log(`${label.padEnd(28)}${f === null ? ''.padEnd(26) : fmt(f, floor)}${fmt(a, app)}${(a / (f ?? med(floor, floorKey))).toFixed(2)}×`);
+  // Under Xvfb a share of the runs of either program stalls ≈ 0.45 s while
+  // WebKit starts its processes, so the times are bimodal and the ratio of
+  // medians moves with how the stalls fell; the lower quartiles compare
+  // runs without the stall.
+  const quartiles = `${(q1(app, k) / (floor[0][k] === undefined ? q1(floor, floorKey) : q1(floor, k))).toFixed(2)}×`;
+  console.log(`${label.padEnd(28)}${f === null ? ''.padEnd(26) : fmt(f, floor)}${fmt(a, app)}${`${(a / (f ?? med(floor, floorKey))).toFixed(2)}×`.padEnd(7)}${quartiles}`);
 };
 row('ready (message / vlInit)', 'ready', 'ms');
 row('home painted', 'painted', 'ms', 'ready');
