@@ -212,8 +212,6 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const med = (rows, k) => median(rows.map((r) => r[k]));
 const q1 = (rows, k) => quantile(rows.map((r) => r[k]), 0.25);
 const spread = (rows, k) => `${Math.min(...rows.map((r) => r[k])).toFixed(0)}–${Math.max(...rows.map((r) => r[k])).toFixed(0)}`;
-const fReady = med(floor, 'ready');
-const fPss = med(floor, 'pss');
 const page = await chromiumHeap();
 for (const p of started) p.kill('SIGTERM');
 removeHome(runtimeDir);
