@@ -137,15 +137,15 @@ test('home records: the short fields of each language', () => {
     ja: ['トヴァリ', 'Kana Tovari · کانا توواری', 'ひらがな・カタカナ', 'Learn Hiragana & Katakana from Zero',
       'هیراگانا و کاتاکانا را از صفر یاد بگیر', ['شروع هیراگانا', 'home-start-hira', 'sparkles'],
       ['شروع کاتاکانا', 'home-start-kata', 'sparkles'], 'کاراکتر یاد گرفته‌شده', 'درباره‌ی سه سیستم نوشتاری ژاپنی',
-      'راهنمای قدمبهقدم و برنامه‌ی روزانه را ببین — ۸ روز تا تسلط هیراگانا'],
+      'راهنمای قدم‌به‌قدم و برنامه‌ی روزانه را ببین — ۸ روز تا تسلط هیراگانا'],
     en: ['学', 'زبان ولمورا · Learn English', 'English', 'Learn English from Zero', 'انگلیسی را از صفر یاد بگیر',
       ['شروع یادگیری', 'home-start-learn', 'book'], ['شروع درس‌ها', 'home-start-lessons', 'openBook'],
       'کلمه یاد گرفته‌شده', 'درباره‌ی زبان انگلیسی',
-      'راهنمای قدمبهقدم و برنامه‌ی روزانه را ببین — ۸ روز تا تسلط انگلیسی'],
+      'راهنمای قدم‌به‌قدم و برنامه‌ی روزانه را ببین — ۸ روز تا تسلط انگلیسی'],
     fr: ['学', 'زبان ولمورا · Apprendre le Français', 'Français', 'Learn French from Zero',
       'فرانسوی را از صفر یاد بگیر', ['شروع یادگیری', 'home-start-learn', 'book'],
       ['شروع درس‌ها', 'home-start-lessons', 'openBook'], 'کلمه یاد گرفته‌شده', 'درباره‌ی زبان فرانسوی',
-      'راهنمای قدمبهقدم و برنامه‌ی روزانه را ببین — ۸ روز تا تسلط فرانسوی'],
+      'راهنمای قدم‌به‌قدم و برنامه‌ی روزانه را ببین — ۸ روز تا تسلط فرانسوی'],
   };
   const btn = (b) => [b.fa, b.id, b.icon];
   for (const lang of LANGS) {
@@ -155,7 +155,7 @@ test('home records: the short fields of each language', () => {
     assert.equal(h.heroBadge, `<span class="jp">${expect[lang][0]}</span> ${expect[lang][1]}`, lang);
   }
   assert.equal(HOME_CONTENT.ja.progressTotal, 92);
-  assert.equal(HOME_CONTENT.ja.heroDescFa, 'یک سیستم آموزشی سهزبانه (ژاپنی · انگلیسی · فارسی) که با دیدن کاراکتر‌ها، شنیدن تلفظ، تماشای انیمیشن نوشتن و تمرین کشیدن، یادگیری را ساده و لذتبخش می‌کند.');
+  assert.equal(HOME_CONTENT.ja.heroDescFa, 'یک سیستم آموزشی سه‌زبانه (ژاپنی · انگلیسی · فارسی) که با دیدن کاراکتر‌ها، شنیدن تلفظ، تماشای انیمیشن نوشتن و تمرین کشیدن، یادگیری را ساده و لذت‌بخش می‌کند.');
   assert.equal(HOME_CONTENT.ja.heroDescEn, 'A trilingual learning system: see the characters, hear pronunciation, watch stroke animations, and practice drawing — all in one place.');
   assert.equal(HOME_CONTENT.ja.aboutBody, 'ژاپنی سه سیستم نوشتاری دارد که در کنار هم به کار می‌روند. در این دوره روی هیراگانا و کاتاکانا تمرکز می‌کنیم و کانجی را فقط معرفی می‌کنیم.');
 });
