@@ -114,6 +114,8 @@ int main(int argc, char** argv) {
   // The system the program runs on, for the page's platform-specific hints.
   window->bindTyped("vlPlatform", [] { return std::string(platformName()); });
   window->bindTyped("vlCaptionFont", [] { return captionIconFontInstalled(); });
+  // Which of the families the page's font stacks name the system has.
+  window->bindTyped("vlFontFamilies", [](std::vector<std::string> families) { return installedFontFamilies(families); });
   bindWindowOperations(*window);  // vlWinDrag ... vlOpenURL
   const BookLookup books = [](const std::string& name) { return embeddedFile(name); };
   window->bindTyped("vlDownloadPDF", [books] { return downloadPDF(books, downloadFolders); });

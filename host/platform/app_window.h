@@ -113,6 +113,14 @@ const char* platformName();
 // makes the web view search every installed font.
 bool captionIconFontInstalled();
 
+// Which of `families` the system has installed, matched by exact family name
+// (case and spaces aside, no substitution), in the order asked and as
+// written. Names longer than kFontFamilyNameMax and those past the first
+// kFontFamiliesAsked are left out.
+inline constexpr size_t kFontFamiliesAsked = 32;
+inline constexpr size_t kFontFamilyNameMax = 128;
+std::vector<std::string> installedFontFamilies(const std::vector<std::string>& families);
+
 // The application id: the program name, the window class and the base name
 // of the installed desktop entry and metainfo.
 inline constexpr const char* kAppId = "app.velmora.Language";

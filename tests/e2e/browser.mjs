@@ -129,4 +129,5 @@ export function standInHost(opts) {
   bind('vlCheckUpdate', () => '');
   if (o.platform) bind('vlPlatform', () => o.platform);
   if ('captionFont' in o) bind('vlCaptionFont', () => JSON.stringify(o.captionFont));
+  if ('fontFamilies' in o) bind('vlFontFamilies', (asked) => JSON.stringify(asked.filter((f) => o.fontFamilies.includes(f))));
 }

@@ -287,6 +287,31 @@ test('caption glyphs: the host says whether the icon font is installed; a plain 
   }
 });
 
+test('font stacks: a system family the host reports absent gives way to the stand-in; a plain browser keeps them', async () => {
+  for (const hostArg of [{ fontFamilies: ['Inter', 'Yu Mincho'] }, {}]) {
+    const { page, close } = await open({ host: standInHost, hostArg });
+    try {
+      const got = await page.evaluate(() => {
+        const root = getComputedStyle(document.documentElement);
+        const names = ['segoe-ui', 'inter', 'tahoma', 'yu-mincho', 'hiragino-mincho'];
+        return {
+          props: Object.fromEntries(names.map((n) => [n, root.getPropertyValue(`--sys-${n}`).trim()])),
+          en: getComputedStyle(document.querySelector('.hero-card .en-text')).fontFamily,
+        };
+      });
+      if (hostArg.fontFamilies) {
+        assert.deepEqual(got.props, {
+          'segoe-ui': '"Vazirmatn"', inter: '"Inter"', tahoma: '"Vazirmatn"', 'yu-mincho': '"Yu Mincho"', 'hiragino-mincho': '"Vazirmatn"',
+        });
+        assert.match(got.en, /^"?Vazirmatn"?, "?Inter"?, "?Vazirmatn"?, "?Noto Sans JP"?/);
+      } else {
+        assert.equal(got.props['segoe-ui'], '"Segoe UI"');
+        assert.match(got.en, /^"Segoe UI", "?Inter"?, "?Vazirmatn"?/);
+      }
+    } finally { await close(); }
+  }
+});
+
 test('progress reset: cancel keeps everything, confirm clears and reports', async () => {
   const progress = JSON.stringify({ entries: { 'あ': { learned: true, stars: 3, lastScore: 90, favorite: true } } });
   const { page, close } = await open({ storage: { vl_progress: progress, vl_lesson_progress: '{"lesson:ja:animals:ねこ":true}' } });

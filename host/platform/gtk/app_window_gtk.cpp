@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <cstdio>
@@ -411,21 +412,35 @@ std::string startupFailureText() {
 
 const char* platformName() { return "linux"; }
 
-bool captionIconFontInstalled() {
-  // Listing fonts by exact family name: no substitution, no sorting.
-  bool found = false;
-  for (const char* family : {"Segoe Fluent Icons", "Segoe MDL2 Assets"}) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, pattern, fields);
-    found = fonts && fonts->nfont > 0;
-    if (fonts) FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(fields);
-    FcPatternDestroy(pattern);
-    if (found) break;
-  }
+namespace {
+// Lists fonts by exact family name: no substitution, no sorting.
+bool fontFamilyInstalled(const std::string& family) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, pattern, fields);
+  const bool found = fonts && fonts->nfont > 0;
+  if (fonts) FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(fields);
+  FcPatternDestroy(pattern);
   return found;
+}
+}  // namespace
+
+bool captionIconFontInstalled() {
+  return fontFamilyInstalled("Segoe Fluent Icons") || fontFamilyInstalled("Segoe MDL2 Assets");
+}
+
+std::vector<std::string> installedFontFamilies(const std::vector<std::string>& families) {
+  std::vector<std::string> installed;
+  for (size_t i = 0; i < families.size() && i < kFontFamiliesAsked; ++i) {
+    const std::string& family = families[i];
+    // A name with a control character or a nul is no family name.
+    const bool plain = !family.empty() && family.size() <= kFontFamilyNameMax &&
+                       std::none_of(family.begin(), family.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+    if (plain && fontFamilyInstalled(family)) installed.push_back(family);
+  }
+  return installed;
 }
 
 }  // namespace vl

@@ -168,6 +168,20 @@ export async function vlBridgeCaptionFont() {
   }
 }
 
+// Which of `families` the system has installed: a list from the host, null
+// in a plain browser and when the host cannot say.
+export async function vlBridgeFontFamilies(families) {
+  const fn = hostFn('vlFontFamilies');
+  if (!fn) return null;
+  try {
+    const list = parseReply(await fn(families));
+    return Array.isArray(list) && list.every((f) => typeof f === 'string') ? list : null;
+  } catch (err) {
+    console.error('vlFontFamilies:', err);
+    return null;
+  }
+}
+
 export async function vlBridgeInit() {
   if (hasBridge()) {
     let pending;

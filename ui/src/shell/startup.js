@@ -22,6 +22,7 @@ import { bilingualText, ltr, ltrText } from '../widgets/text.js';
 import { showConfirmModal, wireConfirmModal } from '../widgets/confirm.js';
 import { toggleFixedMenu } from '../widgets/select.js';
 import { startVoiceProbing } from '../speech/index.js';
+import { fitFontStacks } from './font-stacks.js';
 
 export const UPDATE_CHECK_DELAY_MS = 3000;
 export const VOICE_TEST_WATCHDOG_MS = 2000;
@@ -82,6 +83,7 @@ export async function init() {
     return null;
   });
   const platform = vlBridgePlatform();
+  const stacks = fitFontStacks().catch((err) => console.error('fitFontStacks:', err));
 
   const rec = await record;
   // The English and French courses follow the script in the document; what
@@ -92,6 +94,7 @@ export async function init() {
   applyInitRecord(rec);
   migrateWordKeys();
   state.platform = await platform;
+  await stacks;
   markStartupApplied();
 
   loadLessonProgress();
