@@ -1,8 +1,8 @@
 // The style sheet's font stacks name Windows' and macOS's own families
 // ("Segoe UI", "Yu Mincho" ...) beside the faces the page carries, each
-// through a custom property of its own (--sys-*). The engine looks a family
-// it does not find up in the system's font list again for every size and
-// weight in use, all before the first frame of a view; with the host's word
+// through a custom property of its own (--sys-*). For a family it does not
+// find, the engine searches the system's font list again at every size and
+// weight in use, all before the first frame of a view. With the host's word
 // on which of them are installed, an absent one is replaced by a carried
 // family that its stacks reach before it or right after it, so what is
 // drawn stays the same. In a plain browser the stacks stay as written.
