@@ -74,7 +74,6 @@ function documentParsed() {
 export async function init() {
   if (started) return;
   started = true;
-  const startedAt = Date.now();
   step('init');
   // The host's init record is asked for at once; home is built as soon as
   // it is in, and its font faces load while the loading overlay shows.
@@ -82,6 +81,9 @@ export async function init() {
     console.error('vlBridgeInit:', err);
     return null;
   });
+  // The update check's delay counts from the host being asked for the init
+  // record (a clock tick after init began, at times).
+  const startedAt = Date.now();
   const platform = vlBridgePlatform();
   const stacks = fitFontStacks().catch((err) => console.error('fitFontStacks:', err));
 
