@@ -27,13 +27,6 @@ bool nextEntry(std::string_view& pack, std::string_view& name, std::string_view&
 
 }  // namespace
 
-std::optional<std::string_view> packedFile(std::string_view pack, std::string_view name) {
-  std::string_view entry, bytes;
-  while (nextEntry(pack, entry, bytes))
-    if (entry == name) return bytes;
-  return std::nullopt;
-}
-
 std::unordered_map<std::string, std::string_view> packIndex(std::string_view pack) {
   std::unordered_map<std::string, std::string_view> index;
   std::string_view entry, bytes;
