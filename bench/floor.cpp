@@ -3,7 +3,9 @@
 // through its own URI scheme, as the app does, and receives one script
 // message from it. It writes "floor: message" to standard error when the
 // message arrives, then idles until SIGTERM or SIGINT, so that its memory at
-// rest can be read like the app's.
+// rest can be read like the app's. Like the app's window, it leaves the web
+// view undrawn until its page has spoken: WebKit's draw of a view whose web
+// process is still starting can wait up to 0.5 s on that process.
 //   velmora-floor <data folder>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -24,9 +26,17 @@ void onSchemeRequest(WebKitURISchemeRequest* request, gpointer) {
   g_object_unref(stream);
 }
 
-void onMessage(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer) {
+bool viewDraws = false;
+
+gboolean onViewDraw(GtkWidget*, cairo_t*, gpointer) { return viewDraws ? FALSE : TRUE; }
+
+void onMessage(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer view) {
   std::fprintf(stderr, "floor: message\n");
   std::fflush(stderr);
+  if (!viewDraws) {
+    viewDraws = true;
+    gtk_widget_queue_draw(GTK_WIDGET(view));
+  }
 }
 
 gboolean onContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) { return TRUE; }
@@ -54,7 +64,6 @@ int main(int argc, char** argv) {
   webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context), "floor");
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  g_signal_connect(content, "script-message-received::floor", G_CALLBACK(onMessage), nullptr);
   webkit_user_content_manager_register_script_message_handler(content, "floor");
 
   WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
@@ -67,6 +76,8 @@ int main(int argc, char** argv) {
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_page_cache(settings, FALSE);
   g_signal_connect(view, "context-menu", G_CALLBACK(onContextMenu), nullptr);
+  g_signal_connect(view, "draw", G_CALLBACK(onViewDraw), nullptr);
+  g_signal_connect(content, "script-message-received::floor", G_CALLBACK(onMessage), view);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "Velmora floor");

@@ -117,6 +117,8 @@ int main(int argc, char** argv) {
   // Which of the families the page's font stacks name the system has.
   window->bindTyped("vlFontFamilies", [](std::vector<std::string> families) { return installedFontFamilies(families); });
   bindWindowOperations(*window);  // vlWinDrag ... vlOpenURL
+  // The page's first view is painted: the window shows it from now on.
+  window->bindTyped("vlPageShown", [w = window.get()] { w->pageShown(); });
   const BookLookup books = [](const std::string& name) { return embeddedFile(name); };
   window->bindTyped("vlDownloadPDF", [books] { return downloadPDF(books, downloadFolders); });
   window->bindTyped("vlDownloadPDFFor", [books](std::string lang) { return downloadPDFFor(lang, books, downloadFolders); });

@@ -22,6 +22,9 @@ struct WindowOptions {
   std::string dataDir;    // the web view's website-data folder
   bool autofocus = true;  // keyboard focus follows the window into the web view
   bool frameless = false; // no system caption from the first frame on (see makeFrameless)
+  // How long after the document's load has committed the web view is drawn
+  // without the page having said its first view is painted (see pageShown).
+  int pageShownWaitMs = 1500;
 };
 
 class AppWindow {
@@ -58,6 +61,9 @@ class AppWindow {
   using ServedHook = void (*)(std::string_view bytes);
   void onServed(ServedHook hook);
   void run();  // until the window has been destroyed
+  // Window thread: the page has painted its first view. A platform whose web
+  // view would hold up this thread by drawing earlier draws it from now on.
+  void pageShown();
 
   // Any thread: queue `f` onto the window thread (first in, first out).
   void dispatch(std::function<void()> f);

@@ -6,7 +6,8 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { execFileSync } from 'node:child_process';
-import { launchApp, findWindow, screenSize, clickAt, tempHome, hasDisplay, APP, ROOT } from './harness.mjs';
+import { launchApp, findWindow, screenSize, clickAt, tempHome, hasDisplay, APP, ROOT, TEST_HOST } from './harness.mjs';
+import { grabWindow } from './screen.mjs';
 
 const CHROME_HOST = join(ROOT, 'build', 'host', 'tests', 'host', 'chrome_host');
 
@@ -142,4 +143,43 @@ test('the real window moves by its top bar, resizes at its edges, maximizes from
   } finally {
     if (!exited) app.kill('SIGTERM');
   }
+});
+
+// The web view is left undrawn until the page says its first view is painted
+// (a draw while the page still waits on the window thread would hold that
+// thread up), or until a while after its load when the page never says so.
+test('the web view is drawn once the page says it has painted, or after the wait when it stays silent', { skip: needs(TEST_HOST), timeout: 90000 }, async () => {
+  const page = join(ROOT, 'tests', 'host', 'first_draw_page.html');
+  const showsPage = (win) => {
+    const grab = grabWindow(win);
+    const i = ((win.height >> 1) * win.width + (win.width >> 1)) * 4;
+    const [r, g, b] = grab.data.subarray(i, i + 3);
+    return Math.abs(r - 20) + Math.abs(g - 160) + Math.abs(b - 90) < 30;
+  };
+  async function run({ silent, waitMs }) {
+    const home = tempHome();
+    const env = { VL_TEST_PAGE_SHOWN_WAIT_MS: String(waitMs), ...(silent ? { VL_TEST_PAGE_SILENT: '1' } : {}) };
+    const app = launchApp({ home, binary: TEST_HOST, args: [page, home], env });
+    try {
+      await app.waitFor(/bridge: vlEcho/);
+      const win = findWindow('bridge test');
+      assert.ok(win, 'the test window is on the screen');
+      await sleep(1000);
+      let shown = showsPage(win);
+      for (let i = 0; !shown && i < 30 && (!silent || waitMs < 1000); i++) {
+        await sleep(200);
+        shown = showsPage(win);
+      }
+      return { shown, output: app.output };
+    } finally {
+      app.kill();
+      await app.exited;
+    }
+  }
+
+  const told = await run({ silent: false, waitMs: 600000 });
+  assert.ok(told.shown, 'drawn on the word of the page');
+  assert.match(told.output, /bridge: vlPageShown/);
+  assert.equal((await run({ silent: true, waitMs: 600000 })).shown, false, 'a silent page is not drawn before the wait is over');
+  assert.ok((await run({ silent: true, waitMs: 300 })).shown, 'a silent page is drawn once the wait is over');
 });

@@ -127,6 +127,7 @@ export function standInHost(opts) {
   bind('vlDownloadPDFFor', (lang) => JSON.stringify({ path: `/home/u/Downloads/kana-tovari-book-${lang}.pdf`, status: 'ok' }));
   bind('vlFetchTTS', () => '');
   bind('vlCheckUpdate', () => '');
+  bind('vlPageShown', () => undefined);
   if (o.platform) bind('vlPlatform', () => o.platform);
   if ('captionFont' in o) bind('vlCaptionFont', () => JSON.stringify(o.captionFont));
   if ('fontFamilies' in o) bind('vlFontFamilies', (asked) => JSON.stringify(asked.filter((f) => o.fontFamilies.includes(f))));

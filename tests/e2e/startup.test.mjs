@@ -13,7 +13,8 @@ after(async () => { await browser?.close(); });
 
 // Installed before the page's scripts: at the moment the overlay is hidden
 // (before that frame is drawn) records every shown text whose font still
-// has a face to load, and which data blocks are still in the document.
+// has a face to load, which data blocks are still in the document, and
+// whether the host has been told the first view is painted.
 function watchReveal() {
   const observer = new MutationObserver(() => {
     const overlay = document.getElementById('loading-overlay');
@@ -30,6 +31,7 @@ function watchReveal() {
     }
     window.__reveal = {
       unloaded,
+      hostTold: window.__hostCalls.some(([name]) => name === 'vlPageShown'),
       blocks: [...document.querySelectorAll('script[type="application/json"]')].map((s) => s.id),
     };
   });
@@ -37,7 +39,7 @@ function watchReveal() {
 }
 
 for (const lang of ['ja', 'en', 'fr']) {
-  test(`home (${lang}) is first shown with its own fonts; the other languages' courses stay unread`, async () => {
+  test(`home (${lang}) is first shown with its own fonts, then the host is told; the other languages' courses stay unread`, async () => {
     const { page, errors, close } = await openApp({
       browser, host: standInHost, hostArg: { init: { learning_lang: lang } }, scripts: [[watchReveal]],
     });
@@ -45,6 +47,10 @@ for (const lang of ['ja', 'en', 'fr']) {
       const reveal = await page.evaluate(() => window.__reveal);
       assert.ok(reveal, 'the overlay was hidden');
       assert.deepEqual(reveal.unloaded, [], 'texts laid out before their faces were in');
+      // The host draws the page once told; told before the reveal, it would
+      // show the overlay's frame, and never told, only after a wait.
+      assert.equal(reveal.hostTold, false, 'the host was told before home was shown');
+      await page.waitForFunction(() => window.__hostCalls.some(([name]) => name === 'vlPageShown'));
       for (const other of ['en', 'fr'].filter((l) => l !== lang)) {
         assert.ok(reveal.blocks.includes(`vl-data-${other}`), `the ${other} course was read at start-up`);
       }

@@ -6,6 +6,7 @@
 // 0 when the verdict's "ok" is true, 1 otherwise, 2 when the page never
 // reported within 30 seconds.
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -22,8 +23,13 @@ int main(int argc, char** argv) {
   store.loadConfig();
   store.loadProgress();
 
-  auto* window = host.open({.title = "bridge test", .width = 800, .height = 600, .dataDir = std::string(argv[2]) + "/data"});
+  // VL_TEST_PAGE_SHOWN_WAIT_MS: how long after its load the view is drawn
+  // without the page's word; VL_TEST_PAGE_SILENT: vlPageShown is not bound.
+  WindowOptions options{.title = "bridge test", .width = 800, .height = 600, .dataDir = std::string(argv[2]) + "/data"};
+  if (const char* wait = std::getenv("VL_TEST_PAGE_SHOWN_WAIT_MS")) options.pageShownWaitMs = std::atoi(wait);
+  auto* window = host.open(options);
   if (!window) return 2;
+  if (!std::getenv("VL_TEST_PAGE_SILENT")) window->bindTyped("vlPageShown", [window] { window->pageShown(); });
   window->bindTyped("vlInit", [&] { return store.bridgeInit(); });
   window->bindTyped("vlSaveSettings", [&](std::string t) { return store.bridgeSaveSettings(t); });
   window->bindTyped("vlSaveProgress", [&](std::string t) { return store.bridgeSaveProgress(t); });

@@ -106,6 +106,51 @@ struct AppWindow::Impl {
   bool staticDocument = false;  // the document's bytes outlive the program's use of them
   AppWindow::ServedHook served = nullptr;
   bool traceCalls = g_getenv("VELMORA_TRACE_BRIDGE") != nullptr;  // names only, never arguments
+  // Whether the web view draws yet. WebKit's draw of the view can wait up to
+  // 0.5 s for the web process to bring a new frame: before the page's first
+  // load commits, while that process still starts, and after it, until the
+  // page has something to show. The page shows nothing before its start-up
+  // calls (init record, font families, font files) are answered, by this
+  // thread, which the wait holds up: start-up then stalls for the whole wait.
+  // So the view is drawn once the page says its first view is painted (or
+  // has failed to come), and the window's background shows until then, as
+  // it does anyway. A page that never says so is drawn pageShownWaitMs after
+  // its load committed.
+  bool viewDraws = false;
+  guint drawFallback = 0;
+  guint pageShownWaitMs = 0;
+
+  void letViewDraw() {
+    if (drawFallback) g_source_remove(drawFallback);
+    drawFallback = 0;
+    if (viewDraws) return;
+    viewDraws = true;
+    gtk_widget_queue_draw(GTK_WIDGET(view));
+  }
+
+  static gboolean onViewDraw(GtkWidget*, cairo_t*, gpointer self) {
+    return static_cast<Impl*>(self)->viewDraws ? FALSE : TRUE;  // TRUE: WebKit's draw is skipped
+  }
+
+  static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    auto* impl = static_cast<Impl*>(self);
+    if (event != WEBKIT_LOAD_COMMITTED || impl->viewDraws || impl->drawFallback) return;
+    impl->drawFallback = g_timeout_add(impl->pageShownWaitMs, onDrawFallback, impl);
+  }
+
+  static gboolean onDrawFallback(gpointer self) {
+    auto* impl = static_cast<Impl*>(self);
+    impl->drawFallback = 0;
+    impl->letViewDraw();
+    return G_SOURCE_REMOVE;
+  }
+
+  static void onWindowGone(GtkWidget*, gpointer self) {
+    auto* impl = static_cast<Impl*>(self);
+    if (impl->drawFallback) g_source_remove(impl->drawFallback);
+    impl->drawFallback = 0;
+    impl->viewDraws = true;  // nothing left to draw
+  }
 
   void installShim() {
     webkit_user_content_manager_remove_all_scripts(content);
@@ -170,12 +215,14 @@ struct AppWindow::Impl {
     return TRUE;
   }
 
-  static void onProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
+  static void onProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+    static_cast<Impl*>(self)->letViewDraw();
     std::fprintf(stderr, "web view: the page's process ended (%s)\n",
                  reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory or stopped");
   }
 
-  static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer) {
+  static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
+    static_cast<Impl*>(self)->letViewDraw();
     std::fprintf(stderr, "web view: loading %s failed: %s\n", uri ? uri : "(none)", error ? error->message : "");
     return FALSE;
   }
@@ -247,6 +294,7 @@ std::unique_ptr<AppWindow> AppWindow::create(const WindowOptions& options, std::
   gdk_set_program_class(kAppId);  // after the init, which derives a capitalised one
   auto impl = std::make_unique<Impl>();
   impl->autofocus = options.autofocus;
+  impl->pageShownWaitMs = static_cast<guint>(std::max(0, options.pageShownWaitMs));
 
   std::string cacheDir = options.dataDir.empty() ? std::string("cache") : options.dataDir + "/cache";
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
@@ -288,8 +336,10 @@ std::unique_ptr<AppWindow> AppWindow::create(const WindowOptions& options, std::
   webkit_settings_set_enable_page_cache(settings, FALSE);
   if (g_getenv("VELMORA_PAGE_CONSOLE")) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   if (!options.debug) g_signal_connect(impl->view, "context-menu", G_CALLBACK(Impl::onContextMenu), nullptr);
-  g_signal_connect(impl->view, "web-process-terminated", G_CALLBACK(Impl::onProcessGone), nullptr);
-  g_signal_connect(impl->view, "load-failed", G_CALLBACK(Impl::onLoadFailed), nullptr);
+  g_signal_connect(impl->view, "web-process-terminated", G_CALLBACK(Impl::onProcessGone), impl.get());
+  g_signal_connect(impl->view, "load-failed", G_CALLBACK(Impl::onLoadFailed), impl.get());
+  g_signal_connect(impl->view, "load-changed", G_CALLBACK(Impl::onLoadChanged), impl.get());
+  g_signal_connect(impl->view, "draw", G_CALLBACK(Impl::onViewDraw), impl.get());
   g_signal_connect(impl->view, "decide-policy", G_CALLBACK(Impl::onDecidePolicy), impl.get());
 
   impl->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -310,6 +360,7 @@ std::unique_ptr<AppWindow> AppWindow::create(const WindowOptions& options, std::
   }
   gtk_container_add(GTK_CONTAINER(impl->window), viewWidget);
   g_signal_connect(impl->window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect(impl->window, "destroy", G_CALLBACK(Impl::onWindowGone), impl.get());
   g_signal_connect(impl->window, "focus-in-event", G_CALLBACK(Impl::onFocusIn), impl.get());
   gtk_widget_show_all(impl->window);
   gtk_window_present(GTK_WINDOW(impl->window));
@@ -326,9 +377,12 @@ AppWindow::~AppWindow() {
     impl_->queue->closed = true;
     impl_->queue->items.clear();
   }
+  if (impl_->drawFallback) g_source_remove(impl_->drawFallback);
   if (impl_->content) g_object_unref(impl_->content);
   if (impl_->document) g_bytes_unref(impl_->document);
 }
+
+void AppWindow::pageShown() { impl_->letViewDraw(); }
 
 void* AppWindow::nativeHandle() { return impl_->window; }
 

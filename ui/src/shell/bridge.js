@@ -140,6 +140,16 @@ function defaultInit() {
   return { version: APP_VERSION, theme: 'velmora', audio_mode: 'server', learning_lang: 'ja', progress: {} };
 }
 
+// Tells the host that the first view is painted: a host may leave the web
+// view undrawn until then. Nothing in a plain browser.
+export function vlBridgePageShown() {
+  const fn = hostFn('vlPageShown');
+  if (!fn) return;
+  Promise.resolve()
+    .then(() => fn())
+    .catch((err) => console.error('vlPageShown:', err));
+}
+
 // The system the host runs on ("linux", "windows", ...), or null in a plain
 // browser and when the host cannot say.
 export async function vlBridgePlatform() {

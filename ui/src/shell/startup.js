@@ -1,7 +1,7 @@
 // Start-up, the shell's global controls, the progress reset and the
 // Japanese-voice buttons of the settings dialog.
 import { state, persistProgress, markStartupApplied } from './state.js';
-import { vlBridgeInit, vlBridgePlatform, vlBridgeResetProgress, storageRemove } from './bridge.js';
+import { vlBridgeInit, vlBridgePageShown, vlBridgePlatform, vlBridgeResetProgress, storageRemove } from './bridge.js';
 import { switchTab, renderTab, firstCharOfScript } from './nav.js';
 import {
   applyTheme, applyLangToggleUI, applyTabVisibility, applyAudioModeUI, setAudioMode,
@@ -133,6 +133,7 @@ export async function init() {
   // speech engine starts when the page first asks it for its voices.
   reportHomePainted();
   afterFirstPaint(() => {
+    vlBridgePageShown();
     try { startVoiceProbing(); } catch (err) { console.error('startVoiceProbing:', err); }
   });
 
