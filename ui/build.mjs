@@ -8,8 +8,9 @@
 // languages a learner may not use (DEFERRED_DATA) are parsed on first use.
 //   node ui/build.mjs [--out FILE]      (default: build/ui/index.html)
 //   node ui/build.mjs --out FILE --assets PACK
-//       the app's form: the fonts go to PACK, which the host serves through
-//       its scheme, and FILE names them (see ui/assets.mjs)
+//       the app's form: the fonts and the courses read on first use go to
+//       PACK, which the host serves through its scheme, and FILE names them
+//       (see ui/assets.mjs and ui/src/content/data-block.js)
 import * as esbuild from 'esbuild';
 import { readFile, writeFile, mkdir } from 'node:fs/promises';
 import { basename, dirname, join, resolve } from 'node:path';
@@ -69,12 +70,20 @@ function dataModules(files) {
 }
 
 // One inert block per data file (name -> path); "<" is written as its JSON
-// escape, so no text inside can end the block.
-async function dataBlocks(files) {
+// escape, so no text inside can end the block. With `external` the blocks
+// stay empty and name a file instead (data/NAME.json beside the document),
+// which `external` receives as { name, bytes }.
+async function dataBlocks(files, external = null) {
   let out = '';
   for (const [name, file] of files) {
-    const json = JSON.stringify(JSON.parse(await readFile(file, 'utf8'))).replace(/</g, '\\u003c');
-    out += `<script type="application/json" id="vl-data-${name}">${json}</script>\n`;
+    const json = JSON.stringify(JSON.parse(await readFile(file, 'utf8')));
+    if (external) {
+      const src = `data/${name}.json`;
+      external.push({ name: src, bytes: Buffer.from(json) });
+      out += `<script type="application/json" id="vl-data-${name}" data-src="${src}"></script>\n`;
+    } else {
+      out += `<script type="application/json" id="vl-data-${name}">${json.replace(/</g, '\\u003c')}</script>\n`;
+    }
   }
   return out;
 }
@@ -117,14 +126,15 @@ export async function buildDocument({ withFonts = true, assets = null } = {}) {
   // the script starts (and asks the host for its init record) while the
   // parser is still reading them.
   const later = new Map([...dataFiles].filter(([name]) => Object.hasOwn(DEFERRED_DATA, name)));
-  const first = new Map([...dataFiles].filter(([name]) => !later.has(name)));
+  // In name order: the bundler meets the data files in no fixed order.
+  const first = new Map([...dataFiles].filter(([name]) => !later.has(name)).sort(([a], [b]) => (a < b ? -1 : 1)));
   const blocks = await dataBlocks(first);
   const laterBlocks = await dataBlocks(later);
   // Replacement functions, so "$&" and friends inside the bundle stay literal.
-  const assemble = (style) => skeleton
+  const assemble = (style, later = laterBlocks) => skeleton
     .replace('<!-- @notices -->', () => escapeText(notices))
     .replace('<!-- @styles -->', () => `<style>${style}</style>`)
-    .replace('<!-- @script -->', () => `${blocks}<script>${script}</script>\n${laterBlocks}`);
+    .replace('<!-- @script -->', () => `${blocks}<script>${script}</script>\n${later}`);
   const bare = assemble(sheet);
   if (!withFonts) return bare;
   // The fonts are trimmed to the characters of the finished document.
@@ -133,12 +143,16 @@ export async function buildDocument({ withFonts = true, assets = null } = {}) {
     throw new Error(`no bundled font draws these characters of the page: ${describeCodePoints(fonts.missing)}`);
   }
   let style = fontFaceCss(fonts.faces) + sheet;
-  if (assets) {
-    const split = externalizeDataUrls(style);
-    style = split.css;
-    assets.files = split.files;
-  }
-  return assemble(style);
+  if (!assets) return assemble(style);
+  // The app's form: the fonts and the courses read on first use are files the
+  // host serves beside the document. Its start-up no longer waits for the
+  // engine to take in those courses (two fifths of the document), which the
+  // host would otherwise send ahead of its answers to the page's first calls.
+  const split = externalizeDataUrls(style);
+  const external = [];
+  const laterFiles = await dataBlocks(later, external);
+  assets.files = [...split.files, ...external];
+  return assemble(split.css, laterFiles);
 }
 
 function escapeText(s) {

@@ -37,6 +37,7 @@ std::unordered_map<std::string, std::string_view> packIndex(std::string_view pac
 const char* mediaTypeOf(std::string_view name) {
   if (name.ends_with(".woff2")) return "font/woff2";
   if (name.ends_with(".woff")) return "font/woff";
+  if (name.ends_with(".json")) return "application/json; charset=utf-8";
   return "application/octet-stream";
 }
 

@@ -42,5 +42,6 @@ TEST(FilePack, RefusesAPackCutShortOrMalformed) {
 TEST(FilePack, MediaTypes) {
   EXPECT_STREQ(vl::mediaTypeOf("assets/a.woff2"), "font/woff2");
   EXPECT_STREQ(vl::mediaTypeOf("assets/a.woff"), "font/woff");
+  EXPECT_STREQ(vl::mediaTypeOf("data/en.json"), "application/json; charset=utf-8");
   EXPECT_STREQ(vl::mediaTypeOf("assets/a"), "application/octet-stream");
 }

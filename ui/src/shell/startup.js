@@ -50,9 +50,7 @@ export function migrateWordKeys(renames = null) {
   if (!renames) {
     // Most starts hold no former key: then the courses of the languages not
     // in use stay unparsed.
-    const former = formerKeySet();
-    const holds = (keys) => keys.some((k) => former.has(k));
-    if (!holds(Object.keys(state.progress || {})) && !holds(bestScoreKeys())) return 0;
+    if (!holdsFormerKeys()) return 0;
     renames = formerWordKeys();
   }
   if (!renames.size) return 0;
@@ -62,6 +60,14 @@ export function migrateWordKeys(renames = null) {
   state.progress = map;
   persistProgress().catch((err) => console.error('vlBridgeSaveProgress:', err));
   return moved;
+}
+
+// Whether the progress or the kept best scores hold a word key of a reading
+// since corrected (read from the former readings alone, without the courses).
+export function holdsFormerKeys() {
+  const former = formerKeySet();
+  const holds = (keys) => keys.some((k) => former.has(k));
+  return holds(Object.keys(state.progress || {})) || holds(bestScoreKeys());
 }
 
 let started = false;
@@ -88,12 +94,12 @@ export async function init() {
   const stacks = fitFontStacks().catch((err) => console.error('fitFontStacks:', err));
 
   const rec = await record;
-  // The English and French courses follow the script in the document; what
-  // follows may read them (home in those languages, moving former word
-  // keys), so the parser finishes first (it has while the host answered).
-  await documentParsed();
   step('record');
   applyInitRecord(rec);
+  // The English and French courses follow the script in the document, and
+  // reach the page while home is built. Home in those languages and moving
+  // former word keys read them: then the parser finishes first.
+  if (state.learningLang !== 'ja' || holdsFormerKeys()) await documentParsed();
   migrateWordKeys();
   state.platform = await platform;
   await stacks;
