@@ -5,7 +5,7 @@
 import HOME_DATA from '../../content/home.json' with { type: 'json' };
 import GUIDE_DATA from '../../content/guide.json' with { type: 'json' };
 import { MULTILANG } from './multilang.js';
-import { deepFreeze } from './freeze.js';
+import { deepFreeze, freezeParsed } from './freeze.js';
 
 // Number of words of language `lang`, summed over all its categories; 0 when
 // the catalogue has no such language. `catalogue` defaults to the page's
@@ -35,11 +35,11 @@ for (const lang of ['en', 'fr']) {
 }
 
 export const HOME_CONTENT = deepFreeze(home);
-export const GUIDE_PLAN = deepFreeze(GUIDE_DATA.plans.ja);
-export const EN_GUIDE_PLAN = deepFreeze(GUIDE_DATA.plans.en);
-export const FR_GUIDE_PLAN = deepFreeze(GUIDE_DATA.plans.fr);
-export const GUIDE_INTRO = deepFreeze(GUIDE_DATA.intro);
-export const GUIDE_TIPS = deepFreeze(GUIDE_DATA.tips);
+export const GUIDE_PLAN = freezeParsed(GUIDE_DATA.plans.ja);
+export const EN_GUIDE_PLAN = freezeParsed(GUIDE_DATA.plans.en);
+export const FR_GUIDE_PLAN = freezeParsed(GUIDE_DATA.plans.fr);
+export const GUIDE_INTRO = freezeParsed(GUIDE_DATA.intro);
+export const GUIDE_TIPS = freezeParsed(GUIDE_DATA.tips);
 // How to read the pronunciation spelling of the English and French words:
 // per language an introduction and rows of { sample, example, fa }.
-export const GUIDE_READING_KEY = deepFreeze(GUIDE_DATA.readingKey);
+export const GUIDE_READING_KEY = freezeParsed(GUIDE_DATA.readingKey);

@@ -3,7 +3,7 @@
 // Pure data and functions; nothing here touches the document.
 import KANA_DATA from '../../content/kana.json' with { type: 'json' };
 import { LESSONS } from './lessons.js';
-import { deepFreeze } from './freeze.js';
+import { deepFreeze, freezeParsed } from './freeze.js';
 
 // Direction phrases that stroke texts end with; each agrees with the way the
 // stroke's median runs in the stroke data (ui/src/handwriting).
@@ -36,7 +36,7 @@ export const GROUP_META = deepFreeze({
 
 // The table is a constant of the page: frozen so that no view can change a
 // record (or the progress key it stands for) by accident.
-export const KANA = deepFreeze(KANA_DATA);
+export const KANA = freezeParsed(KANA_DATA);
 
 const BY_CHAR = new Map();
 for (const rec of KANA) if (!BY_CHAR.has(rec.char)) BY_CHAR.set(rec.char, rec);
