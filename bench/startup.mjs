@@ -240,6 +240,6 @@ row('CPU to painted', 'paintedCpu', 'ms', 'readyCpu');
 row('PSS at rest', 'pss', 'MiB');
 row('anonymous memory at rest', 'anon', 'MiB');
 const kib = (f) => (existsSync(f) ? `${(statSync(f).size / 1024).toFixed(0)} KiB` : 'none');
-console.log(`embedded document           ${kib(APP_DOCUMENT)} (fonts beside it: ${kib(APP_ASSETS)}); stand-alone ${page.bytes ? `${(page.bytes / 1024).toFixed(0)} KiB` : '?'}`);
+console.log(`embedded document           ${kib(APP_DOCUMENT)} (fonts and deferred data beside it: ${kib(APP_ASSETS)}); stand-alone ${page.bytes ? `${(page.bytes / 1024).toFixed(0)} KiB` : '?'}`);
 if (page.error) console.log(`JS heap at rest           (Chromium failed: ${page.error})`);
 else console.log(`JS heap at rest             ${page.heap.toFixed(1)} MiB (Chromium; DOMContentLoaded at ${page.dcl.toFixed(0)} ms)`);

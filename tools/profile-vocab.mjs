@@ -12,6 +12,7 @@ import * as esbuild from 'esbuild';
 import { chromium } from 'playwright-core';
 import { ensureBuilt, DOCUMENT, standInHost, waitReady, CHROMIUM, CHROMIUM_ARGS } from '../tests/e2e/browser.mjs';
 import { buildPage, startServer, openPage } from '../tests/e2e/pages/handwriting/harness.mjs';
+import { deferredData } from '../ui/build.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const args = process.argv.slice(2);
@@ -28,16 +29,7 @@ async function unminifiedDocument() {
     entryPoints: [join(root, 'ui', 'src', 'main.js')], bundle: true, write: false, minify: false, format: 'iife',
     target: ['chrome100'], charset: 'utf8', logLevel: 'warning',
     loader: { '.woff2': 'dataurl', '.woff': 'dataurl', '.svg': 'text', '.json': 'json' },
-    plugins: [{
-      name: 'deferred-data',
-      setup(build) {
-        build.onLoad({ filter: /[\\/]src[\\/]content[\\/]vocabulary-files\.js$/ }, () => ({
-          resolveDir: join(root, 'ui', 'src', 'content'), loader: 'js',
-          contents: "import { readDataBlock } from './data-block.js';\n" +
-            'export const VOCABULARY_FILES = { en: () => readDataBlock("en"), fr: () => readDataBlock("fr") };\n',
-        }));
-      },
-    }],
+    plugins: [deferredData],
   });
   const start = html.lastIndexOf('<script>');
   const end = html.lastIndexOf('</script>');

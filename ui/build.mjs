@@ -25,21 +25,24 @@ const outFile = resolve(outIdx >= 0 ? args[outIdx + 1] : join(uiDir, '..', 'buil
 const assetsIdx = args.indexOf('--assets');
 const assetsFile = assetsIdx >= 0 ? resolve(args[assetsIdx + 1]) : null;
 
-// Data blocks of the document: block name -> course file. The page reads them
-// through ui/src/content/vocabulary-files.js, which the build replaces.
+// Data blocks read on first use: block name -> data file (under ui/). The
+// page reads them through ui/src/content/deferred-files.js, which the build
+// replaces.
 export const DEFERRED_DATA = {
   en: 'content/en.json',
   fr: 'content/fr.json',
+  lessons: 'content/lessons.json',
+  'kana-strokes': 'src/handwriting/kana-strokes.json',
 };
 
-const deferredData = {
+export const deferredData = {
   name: 'deferred-data',
   setup(build) {
-    build.onLoad({ filter: /[\\/]src[\\/]content[\\/]vocabulary-files\.js$/ }, () => ({
+    build.onLoad({ filter: /[\\/]src[\\/]content[\\/]deferred-files\.js$/ }, () => ({
       resolveDir: join(uiDir, 'src', 'content'),
       loader: 'js',
       contents: "import { readDataBlock } from './data-block.js';\n" +
-        `export const VOCABULARY_FILES = {${Object.keys(DEFERRED_DATA)
+        `export const DEFERRED_FILES = {${Object.keys(DEFERRED_DATA)
           .map((name) => `${JSON.stringify(name)}: () => readDataBlock(${JSON.stringify(name)})`).join(', ')}};\n`,
     }));
   },
@@ -122,9 +125,9 @@ export async function buildDocument({ withFonts = true, assets = null } = {}) {
   for (const marker of ['<!-- @styles -->', '<!-- @script -->', '<!-- @notices -->']) {
     if (!skeleton.includes(marker)) throw new Error(`ui/index.html lacks the marker ${marker}`);
   }
-  // The courses of the languages read on first use come after the script:
-  // the script starts (and asks the host for its init record) while the
-  // parser is still reading them.
+  // The data read on first use comes after the script: the script starts
+  // (and asks the host for its init record) while the parser is still
+  // reading it.
   const later = new Map([...dataFiles].filter(([name]) => Object.hasOwn(DEFERRED_DATA, name)));
   // In name order: the bundler meets the data files in no fixed order.
   const first = new Map([...dataFiles].filter(([name]) => !later.has(name)).sort(([a], [b]) => (a < b ? -1 : 1)));

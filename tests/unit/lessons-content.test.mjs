@@ -3,7 +3,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { LESSONS } from '../../ui/src/content/lessons.js';
+import { lessonTable } from '../../ui/src/content/lessons.js';
+
+const LESSONS = lessonTable();
 
 const wanakana = createRequire(import.meta.url)('wanakana');
 

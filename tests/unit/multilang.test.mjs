@@ -3,7 +3,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { state } from '../../ui/src/shell/state.js';
-import { LESSONS } from '../../ui/src/content/lessons.js';
+import { lessonTable } from '../../ui/src/content/lessons.js';
+
+const LESSONS = lessonTable();
 import {
   MULTILANG, buildCatalogue, buildJapaneseLanguage, multilangData, multilangFindCat,
   multilangWordKey, MULTILANG_getLanguage, MULTILANG_getCategory, MULTILANG_stats,

@@ -2,7 +2,7 @@
 // groups, and the lookups the learn, practice and listening views use.
 // Pure data and functions; nothing here touches the document.
 import KANA_DATA from '../../content/kana.json' with { type: 'json' };
-import { LESSONS } from './lessons.js';
+import { lessonTable } from './lessons.js';
 import { deepFreeze, freezeParsed } from './freeze.js';
 
 // Direction phrases that stroke texts end with; each agrees with the way the
@@ -67,7 +67,7 @@ export function findChar(ch) {
 // Up to `limit` further example words for `ch`, taken from the lesson words
 // in lesson order: a word is given at most once and never one the caller
 // already shows (`excludeWords`). `lessons` defaults to the lesson table.
-export function findExtraExamplesForChar(ch, excludeWords, limit, lessons = LESSONS) {
+export function findExtraExamplesForChar(ch, excludeWords, limit, lessons = lessonTable()) {
   if (!ch || !(limit > 0)) return [];
   const seen = new Set(excludeWords ?? []);
   const out = [];

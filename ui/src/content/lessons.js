@@ -1,11 +1,14 @@
 // Lesson table (the Japanese lessons, each with its words), the level labels
 // and the lesson progress: the words the learner has marked as learned in the
 // lessons view, kept in local storage apart from the host's progress file.
-import LESSONS_DATA from '../../content/lessons.json' with { type: 'json' };
 import { state } from '../shell/state.js';
 import { MULTILANG } from './multilang.js';
+import { DEFERRED_FILES } from './deferred-files.js';
 
-export const LESSONS = LESSONS_DATA;
+// The lesson table, read when first asked for.
+export function lessonTable() {
+  return DEFERRED_FILES.lessons();
+}
 
 export const LEVEL_LABELS = {
   beginner: { en: 'Beginner', fa: 'مبتدی' },

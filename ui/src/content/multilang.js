@@ -3,8 +3,7 @@
 // its words exist in one place only; English and French come from their own
 // course files. Each record is made when the catalogue is first asked for it,
 // so a language that is not in use costs nothing at start-up.
-import LESSONS_DATA from '../../content/lessons.json' with { type: 'json' };
-import { VOCABULARY_FILES } from './vocabulary-files.js';
+import { DEFERRED_FILES } from './deferred-files.js';
 import FORMER_READINGS from '../../content/former-readings.json' with { type: 'json' };
 import { state } from '../shell/state.js';
 
@@ -69,9 +68,9 @@ export function lazyCatalogue(loaders) {
 }
 
 export const MULTILANG = lazyCatalogue({
-  ja: () => buildJapaneseLanguage(LESSONS_DATA),
-  en: VOCABULARY_FILES.en,
-  fr: VOCABULARY_FILES.fr,
+  ja: () => buildJapaneseLanguage(DEFERRED_FILES.lessons()),
+  en: DEFERRED_FILES.en,
+  fr: DEFERRED_FILES.fr,
 });
 
 // Language record of a code, or null.

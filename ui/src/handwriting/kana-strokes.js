@@ -1,7 +1,7 @@
 // Stroke data of the 92 kana: per stroke its median (centre line, in writing
 // order and direction) and its outline, in a box of KANA_BOX units, y down.
 // Converted from the kana-svg-data package by tools/kana-strokes.mjs.
-import DATA from './kana-strokes.json' with { type: 'json' };
+import { DEFERRED_FILES } from '../content/deferred-files.js';
 import { pairs, cumulative } from './geometry.js';
 
 export const KANA_BOX = 1024;
@@ -14,7 +14,8 @@ const cache = new Map();
 // median point for point) }], clip (polygon points, or null) }].
 export function getKanaStrokes(ch) {
   if (cache.has(ch)) return cache.get(ch);
-  const raw = Object.prototype.hasOwnProperty.call(DATA, ch) ? DATA[ch] : [];
+  const data = DEFERRED_FILES['kana-strokes']();
+  const raw = Object.prototype.hasOwnProperty.call(data, ch) ? data[ch] : [];
   const strokes = raw.map((s) => {
     const median = pairs(s.m);
     return {
