@@ -13,8 +13,8 @@ after(async () => { await browser?.close(); });
 
 // Installed before the page's scripts: at the moment the overlay is hidden
 // (before that frame is drawn) records every shown text whose font still
-// has a face to load, which data blocks are still in the document, and
-// whether the host has been told the first view is painted.
+// has a face to load and whether the host has been told the first view is
+// painted.
 function watchReveal() {
   const observer = new MutationObserver(() => {
     const overlay = document.getElementById('loading-overlay');
@@ -32,7 +32,6 @@ function watchReveal() {
     window.__reveal = {
       unloaded,
       hostTold: window.__hostCalls.some(([name]) => name === 'vlPageShown'),
-      blocks: [...document.querySelectorAll('script[type="application/json"]')].map((s) => s.id),
     };
   });
   observer.observe(document, { subtree: true, attributes: true, attributeFilter: ['class'] });
@@ -51,8 +50,13 @@ for (const lang of ['ja', 'en', 'fr']) {
       // show the overlay's frame, and never told, only after a wait.
       assert.equal(reveal.hostTold, false, 'the host was told before home was shown');
       await page.waitForFunction(() => window.__hostCalls.some(([name]) => name === 'vlPageShown'));
+      // A block read is taken out of the document; a Japanese start does not
+      // wait for the end of the document, so the blocks are counted once it
+      // has been read in.
+      await page.waitForFunction(() => document.readyState !== 'loading');
+      const blocks = await page.evaluate(() => [...document.querySelectorAll('script[type="application/json"]')].map((s) => s.id));
       for (const other of ['en', 'fr'].filter((l) => l !== lang)) {
-        assert.ok(reveal.blocks.includes(`vl-data-${other}`), `the ${other} course was read at start-up`);
+        assert.ok(blocks.includes(`vl-data-${other}`), `the ${other} course was read at start-up`);
       }
       assert.deepEqual(errors, []);
     } finally {
@@ -60,3 +64,20 @@ for (const lang of ['ja', 'en', 'fr']) {
     }
   });
 }
+
+test('a start whose progress holds a former word key waits for the courses and saves the key moved', async () => {
+  const former = 'vl:en:colors:light blue:lait bloo';
+  const current = 'vl:en:colors:light blue:lait BLOO';
+  const { page, errors, close } = await openApp({
+    browser, host: standInHost, hostArg: { init: { learning_lang: 'ja', progress: { [former]: { learned: true } } } },
+  });
+  try {
+    await page.waitForFunction(() => window.__hostCalls.some(([name]) => name === 'vlSaveProgress'));
+    const saved = await page.evaluate(() => window.__hostCalls.filter(([name]) => name === 'vlSaveProgress').map(([, arg]) => arg));
+    assert.equal(saved.length, 1);
+    assert.deepEqual(Object.keys(JSON.parse(saved[0]).entries), [current]);
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});

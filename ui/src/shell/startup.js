@@ -96,11 +96,13 @@ export async function init() {
   const rec = await record;
   step('record');
   applyInitRecord(rec);
-  // The English and French courses follow the script in the document, and
-  // reach the page while home is built. Home in those languages and moving
-  // former word keys read them: then the parser finishes first.
-  if (state.learningLang !== 'ja' || holdsFormerKeys()) await documentParsed();
-  migrateWordKeys();
+  // The data read on first use (the other courses, the lessons, the kana
+  // strokes) follows the script in the document and reaches the page while
+  // home is built. Home in English or French and moving former word keys
+  // read the courses: then the parser finishes first.
+  const migrating = holdsFormerKeys();
+  if (state.learningLang !== 'ja' || migrating) await documentParsed();
+  if (migrating) migrateWordKeys(formerWordKeys());
   state.platform = await platform;
   await stacks;
   markStartupApplied();
