@@ -4,11 +4,12 @@
 // dialog. Every data file the script imports (the kana table, the lessons,
 // the stroke data, the home and guide texts, ...) travels as an inert JSON
 // block that the script parses with JSON.parse, rather than as script that
-// the engine would have to compile at start-up; the course files of the
-// languages a learner may not use (DEFERRED_DATA) are parsed on first use.
+// the engine would have to compile at start-up; the data no start needs
+// (DEFERRED_DATA: the English and French courses, the lessons, the kana
+// strokes) follows the script and is parsed on first use.
 //   node ui/build.mjs [--out FILE]      (default: build/ui/index.html)
 //   node ui/build.mjs --out FILE --assets PACK
-//       the app's form: the fonts and the courses read on first use go to
+//       the app's form: the fonts and the data read on first use go to
 //       PACK, which the host serves through its scheme, and FILE names them
 //       (see ui/assets.mjs and ui/src/content/data-block.js)
 import * as esbuild from 'esbuild';
@@ -147,9 +148,9 @@ export async function buildDocument({ withFonts = true, assets = null } = {}) {
   }
   let style = fontFaceCss(fonts.faces) + sheet;
   if (!assets) return assemble(style);
-  // The app's form: the fonts and the courses read on first use are files the
+  // The app's form: the fonts and the data read on first use are files the
   // host serves beside the document. Its start-up no longer waits for the
-  // engine to take in those courses (two fifths of the document), which the
+  // engine to take in that data (more than half of the document), which the
   // host would otherwise send ahead of its answers to the page's first calls.
   const split = externalizeDataUrls(style);
   const external = [];

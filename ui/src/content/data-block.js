@@ -1,6 +1,6 @@
 // Course data carried in the document as inert JSON blocks
 // (<script type="application/json" id="vl-data-NAME">), parsed when first
-// asked for and then kept. In the app's document the blocks of the courses
+// asked for and then kept. In the app's document the blocks of the data
 // read on first use are empty and name a file beside the document instead
 // (data-src), which the host serves from the executable: it is read then,
 // at once, as the block's text would have been.

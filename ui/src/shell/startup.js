@@ -102,7 +102,7 @@ export async function init() {
   // read the courses: then the parser finishes first.
   const migrating = holdsFormerKeys();
   if (state.learningLang !== 'ja' || migrating) await documentParsed();
-  if (migrating) migrateWordKeys(formerWordKeys());
+  if (migrating) migrateWordKeys();
   state.platform = await platform;
   await stacks;
   markStartupApplied();
