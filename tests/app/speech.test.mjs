@@ -30,7 +30,7 @@ before(async () => {
     stdin: {
       contents: `
         import { installSpeechGlobals, playAudio } from './ui/src/speech/index.js';
-        import { state } from './ui/src/shell/state.js';
+        import { state } from './ui/src/state/state.js';
         installSpeechGlobals();
         window.T = { playAudio, state };`,
       resolveDir: ROOT,

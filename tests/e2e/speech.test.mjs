@@ -15,7 +15,7 @@ before(async () => {
       contents: `
         import * as speech from './ui/src/speech/index.js';
         import * as hq from './ui/src/speech/high-quality.js';
-        import { state, markStartupApplied } from './ui/src/shell/state.js';
+        import { state, markStartupApplied } from './ui/src/state/state.js';
         speech.installSpeechGlobals();
         window.T = { speech, hq, state, markStartupApplied };`,
       resolveDir: fileURLToPath(new URL('../..', import.meta.url)),

@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { launch, openApp, ensureBuilt, standInHost, SCREENSHOT_DIR } from './browser.mjs';
 import { MULTILANG } from '../../ui/src/content/multilang.js';
 import { faDigits, faCount } from '../../ui/src/widgets/text.js';
-import { percentOf } from '../../ui/src/views/quiz.js';
+import { percentOf } from '../../ui/src/views/quiz/rules.js';
 
 let browser;
 before(async () => {

@@ -6,7 +6,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { FONT_PLAN } from '../../ui/fonts.mjs';
-import { SYSTEM_FAMILIES, STAND_IN_FAMILY } from '../../ui/src/shell/font-stacks.js';
+import { SYSTEM_FAMILIES, STAND_IN_FAMILY } from '../../ui/src/app/font-stacks.js';
 
 const css = readFileSync(new URL('../../ui/styles/palettes.css', import.meta.url), 'utf8');
 const root = css.slice(css.indexOf(':root {'), css.indexOf('}', css.indexOf(':root {')));

@@ -2,7 +2,7 @@
 // the catalogue lookups of the lessons view.
 import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { state } from '../../ui/src/shell/state.js';
+import { state } from '../../ui/src/state/state.js';
 import {
   LEVEL_LABELS, levelLabel, lessonWordKey, loadLessonProgress, persistLessonProgress,
   isLessonWordLearned, toggleLessonWordLearned, countLearnedInCategory,

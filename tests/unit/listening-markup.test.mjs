@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { JAA_AUDIO_VIEW_HTML } from '../../ui/src/views/audio.js';
+import { JAA_AUDIO_VIEW_HTML } from '../../ui/src/views/kana/listening.js';
 
 test('the skeleton\'s audio tab holds exactly the kana listening markup the view restores', () => {
   const skeleton = readFileSync(new URL('../../ui/index.html', import.meta.url), 'utf8');

@@ -2,7 +2,7 @@
 // keys, lookups, statistics and the published page globals.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { state } from '../../ui/src/shell/state.js';
+import { state } from '../../ui/src/state/state.js';
 import { lessonTable } from '../../ui/src/content/lessons.js';
 
 const LESSONS = lessonTable();

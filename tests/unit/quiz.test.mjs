@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import {
   shuffled, buildQuestions, buildOptions, isCorrectOption, percentOf, quizVerdict,
   createQuizRun, showQuestion, answerQuestion, advance, quizResults,
-} from '../../ui/src/views/quiz.js';
+} from '../../ui/src/views/quiz/rules.js';
 import { MULTILANG } from '../../ui/src/content/multilang.js';
 
 // A small seeded generator (mulberry32) giving numbers in [0, 1).

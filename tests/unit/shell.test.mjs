@@ -7,11 +7,11 @@ import { escapeHtml } from '../../ui/src/widgets/escape.js';
 import { ICO, svgIcon } from '../../ui/src/widgets/icons.js';
 import {
   state, getProgress, setProgress, learnedCount, totalStars,
-} from '../../ui/src/shell/state.js';
+} from '../../ui/src/state/state.js';
 import {
   hasBridge, parseReply, progressFromHost, progressToHost, vlBridgeInit,
   vlBridgeSaveSettings, vlBridgeSaveProgress, vlBridgeResetProgress, vlBridgeWinMaximize,
-} from '../../ui/src/shell/bridge.js';
+} from '../../ui/src/state/bridge.js';
 
 class MemoryStorage {
   constructor(entries = {}) { this.map = new Map(Object.entries(entries)); }

@@ -4,11 +4,11 @@
 import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import FORMER from '../../ui/content/former-readings.json' with { type: 'json' };
-import { state } from '../../ui/src/shell/state.js';
+import { state } from '../../ui/src/state/state.js';
 import {
   MULTILANG, MULTILANG_getCategory, multilangWordKey, formerWordKeys, renameWordKeys, mergeProgressRecords,
 } from '../../ui/src/content/multilang.js';
-import { migrateWordKeys } from '../../ui/src/shell/startup.js';
+import { migrateWordKeys } from '../../ui/src/app/startup.js';
 import { BEST_SCORES_KEY } from '../../ui/src/views/best-score.js';
 
 class MemoryStorage {

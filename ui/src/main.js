@@ -1,6 +1,6 @@
 // Entry point of the page script.
-import { init } from './shell/startup.js';
-import { bindWindowChrome } from './shell/chrome.js';
+import { init } from './app/startup.js';
+import { bindWindowChrome } from './app/chrome.js';
 import { installMenuCloser } from './widgets/select.js';
 import { installMultilangGlobals } from './content/multilang.js';
 import { installSpeechGlobals } from './speech/index.js';
@@ -10,7 +10,7 @@ import { installSpeechGlobals } from './speech/index.js';
 // page-wide from the start.
 bindWindowChrome();
 installMenuCloser();
-installSpeechGlobals({ probeVoices: false }); // after the first paint (shell/startup.js)
+installSpeechGlobals({ probeVoices: false }); // after the first paint (app/startup.js)
 installMultilangGlobals();
 
 // Start-up begins at once: the document's markup is all above this script,

@@ -1,7 +1,7 @@
 // Lesson table (the Japanese lessons, each with its words), the level labels
 // and the lesson progress: the words the learner has marked as learned in the
 // lessons view, kept in local storage apart from the host's progress file.
-import { state } from '../shell/state.js';
+import { state } from '../state/state.js';
 import { MULTILANG } from './multilang.js';
 import { DEFERRED_FILES } from './deferred-files.js';
 

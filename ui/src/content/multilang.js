@@ -5,7 +5,7 @@
 // so a language that is not in use costs nothing at start-up.
 import { DEFERRED_FILES } from './deferred-files.js';
 import FORMER_READINGS from '../../content/former-readings.json' with { type: 'json' };
-import { state } from '../shell/state.js';
+import { state } from '../state/state.js';
 
 const hasOwn = (o, k) => o != null && Object.prototype.hasOwnProperty.call(o, k);
 

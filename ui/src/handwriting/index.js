@@ -1,4 +1,5 @@
-// The handwriting widgets and the algorithms behind them.
+// The handwriting layer (handwriting/), above state/, widgets/ and content/:
+// the handwriting widgets and the algorithms behind them.
 export * from './timeline.js';
 export * from './scoring.js';
 export * from './matcher.js';

@@ -3,7 +3,7 @@
 // data, a drawing canvas taking mouse, pen and touch through pointer events,
 // the off-path warning, judging the strokes against the reference medians,
 // marking the strokes that went wrong, and recording a check.
-import { getProgress, setProgress } from '../shell/state.js';
+import { getProgress, setProgress } from '../state/state.js';
 import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
 import { faDigits, faPercent } from '../widgets/text.js';

@@ -2,7 +2,7 @@
 // on a lined sheet; the guide is the word's letter strokes, and a check
 // judges the tracing against them stroke by stroke like the kana practice
 // and records it under the word's vocabulary key.
-import { state } from '../shell/state.js';
+import { state } from '../state/state.js';
 import { svgIcon } from '../widgets/icons.js';
 import { faDigits, faPercent } from '../widgets/text.js';
 import { onClick, keptCanvas } from './dom.js';

@@ -4,8 +4,8 @@
 // to install a Japanese voice. English and French take a short path.
 import { showToast } from '../widgets/toast.js';
 import { bilingualText } from '../widgets/text.js';
-import { state, startupApplied } from '../shell/state.js';
-import { hasBridge } from '../shell/bridge.js';
+import { state, startupApplied } from '../state/state.js';
+import { hasBridge } from '../state/bridge.js';
 
 export const JA_RATE = 0.85;
 export const WESTERN_RATE = 0.9;

@@ -3,7 +3,7 @@
 // page keeps recent audio in a small cache, shares one fetch between requests
 // for the same text, waits a bounded time for the host and falls back to
 // browser speech whenever no audio can be played.
-import { state } from '../shell/state.js';
+import { state } from '../state/state.js';
 import { speak, aborted } from './browser-speech.js';
 
 export const TTS_CACHE_LIMIT = 80;

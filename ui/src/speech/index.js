@@ -1,4 +1,5 @@
-// Speech: browser speech, the high-quality client and the routing between them.
+// The speech layer (speech/), above state/ and widgets/: browser speech, the
+// high-quality client and the routing between them.
 import { startVoiceLoading, cancelSpeech } from './browser-speech.js';
 import { playAudio, ttsResult, ttsCallbacks, stopCurrentAudio } from './high-quality.js';
 

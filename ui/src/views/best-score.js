@@ -5,7 +5,7 @@
 // The progress record stays the authority: a word without a progress record
 // has no best (after a progress reset its old best is dropped at the next
 // render), and a last score above the kept best counts as the best.
-import { state } from '../shell/state.js';
+import { state } from '../state/state.js';
 import { faDigits } from '../widgets/text.js';
 import { renameWordKeys } from '../content/multilang.js';
 

@@ -1,8 +1,8 @@
 // Study guide view: a beginner's roadmap for the learning language — the
 // introduction, the four-step learning cycle, the eight-day plan, tips, and
 // buttons into the learn, practice and (for vocabulary courses) lessons tabs.
-import { state } from '../shell/state.js';
-import { switchTab } from '../shell/nav.js';
+import { state } from '../state/state.js';
+import { requestTab } from '../state/nav-requests.js';
 import { GUIDE_PLAN, EN_GUIDE_PLAN, FR_GUIDE_PLAN, GUIDE_INTRO, GUIDE_TIPS, GUIDE_READING_KEY } from '../content/guide.js';
 import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
@@ -139,9 +139,9 @@ export function renderGuide() {
       state.script = 'hiragana';
       state.selectedChar = 'あ';
     }
-    switchTab('learn');
+    requestTab('learn');
   });
-  on('guide-learn-btn', () => switchTab('learn'));
-  on('guide-practice-btn', () => switchTab('practice'));
-  on('guide-lessons-btn', () => switchTab('lessons'));
+  on('guide-learn-btn', () => requestTab('learn'));
+  on('guide-practice-btn', () => requestTab('practice'));
+  on('guide-lessons-btn', () => requestTab('lessons'));
 }

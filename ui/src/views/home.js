@@ -1,8 +1,8 @@
 // Home view: the course's hero card with its start buttons, the learner's
 // counts, the way into the study guide, the feature cards that open the other
 // tabs, and an about card on the language. Texts follow the learning language.
-import { state, learnedCount, totalStars } from '../shell/state.js';
-import { switchTab } from '../shell/nav.js';
+import { state, learnedCount, totalStars } from '../state/state.js';
+import { requestTab } from '../state/nav-requests.js';
 import { HOME_CONTENT } from '../content/guide.js';
 import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
@@ -87,7 +87,7 @@ function aboutHtml(c) {
 function startScript(script, char) {
   state.script = script;
   state.selectedChar = char;
-  switchTab('learn');
+  requestTab('learn');
 }
 
 export function renderHome() {
@@ -100,12 +100,12 @@ export function renderHome() {
   const on = (id, fn) => { const el = document.getElementById(id); if (el) el.addEventListener('click', fn); };
   on('home-start-hira', () => startScript('hiragana', 'あ'));
   on('home-start-kata', () => startScript('katakana', 'ア'));
-  on('home-start-learn', () => switchTab('learn'));
-  on('home-start-lessons', () => switchTab('lessons'));
-  on('home-go-guide', () => switchTab('guide'));
-  on('home-guide-banner', () => switchTab('guide'));
+  on('home-start-learn', () => requestTab('learn'));
+  on('home-start-lessons', () => requestTab('lessons'));
+  on('home-go-guide', () => requestTab('guide'));
+  on('home-guide-banner', () => requestTab('guide'));
   inner.querySelector('#home-features')?.addEventListener('click', (e) => {
     const card = e.target.closest('.feature-card[data-tab]');
-    if (card) switchTab(card.dataset.tab);
+    if (card) requestTab(card.dataset.tab);
   });
 }

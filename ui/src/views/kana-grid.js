@@ -2,7 +2,7 @@
 // characters by kana row (one builder; each view passes its own selection),
 // the script toggle's state, the prompt shown without a selection, and the
 // speech buttons of their detail panes.
-import { state, getProgress } from '../shell/state.js';
+import { state, getProgress } from '../state/state.js';
 import { buildGroups } from '../content/kana.js';
 import { playAudio } from '../speech/index.js';
 import { svgIcon } from '../widgets/icons.js';

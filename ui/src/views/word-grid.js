@@ -7,7 +7,7 @@ import { buildCustomSelect } from '../widgets/select.js';
 import { faDigits, ltr, ltrText } from '../widgets/text.js';
 import { multilangWordKey, genderLabel } from '../content/multilang.js';
 import { playAudio } from '../speech/index.js';
-import { state } from '../shell/state.js';
+import { state } from '../state/state.js';
 
 // ---- category drop-down ----
 

@@ -1,6 +1,6 @@
 // Test page for the handwriting widgets: publishes the widgets, the page
 // state and a manual display-frame driver on window.HW.
-import { state } from '../../../../ui/src/shell/state.js';
+import { state } from '../../../../ui/src/state/state.js';
 import * as hw from '../../../../ui/src/handwriting/index.js';
 import { themeInks } from '../../../../ui/src/handwriting/dom.js';
 import { boxPlacement } from '../../../../ui/src/handwriting/kana-render.js';

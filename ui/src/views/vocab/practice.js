@@ -2,19 +2,19 @@
 // trace the word on the drawing canvas and have it scored. The canvas scores,
 // records progress and refreshes this view's star markers in place; the view
 // lays out the list and the page around the canvas.
-import { state } from '../shell/state.js';
-import { multilangData, multilangFindCat } from '../content/multilang.js';
-import { escapeHtml } from '../widgets/escape.js';
-import { svgIcon } from '../widgets/icons.js';
-import { ltr } from '../widgets/text.js';
-import { setupWordDrawingCanvas } from '../handwriting/index.js';
+import { state } from '../../state/state.js';
+import { multilangData, multilangFindCat } from '../../content/multilang.js';
+import { escapeHtml } from '../../widgets/escape.js';
+import { svgIcon } from '../../widgets/icons.js';
+import { ltr } from '../../widgets/text.js';
+import { setupWordDrawingCanvas } from '../../handwriting/index.js';
 import {
   bindWordColumn, CATEGORY_SELECT_HOST, displayText, wordGridHtml, starsMark, findWordByKey, firstWordKey,
   bindSpeechButtons, speechButtonHtml, messageHtml, NO_DATA, CHOOSE_WORD, WORD_NOT_FOUND,
   genderTagHtml, refreshWordGrid, scrollPanelToTop, fillDetail,
-} from './word-grid.js';
-import { bestBadgeHtml, recordBestScore, pruneBestScores } from './best-score.js';
-import { keepColumn, columnIsCurrent } from '../widgets/markup.js';
+} from '../word-grid.js';
+import { bestBadgeHtml, recordBestScore, pruneBestScores } from '../best-score.js';
+import { keepColumn, columnIsCurrent } from '../../widgets/markup.js';
 
 const byId = (id) => document.getElementById(id);
 

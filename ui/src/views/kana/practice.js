@@ -2,13 +2,13 @@
 // selection; on the right the practice desk for the selected character: the
 // drawing canvas with its controls and result, a collapsible writing guide
 // and the numbered stroke list.
-import { state } from '../shell/state.js';
-import { findChar, hasAnimation } from '../content/kana.js';
-import { setupDrawingCanvas, setupWritingGuide, buildStrokeOrderList } from '../handwriting/index.js';
-import { svgIcon } from '../widgets/icons.js';
-import { escapeHtml } from '../widgets/escape.js';
-import { faMixed, bilingual, ltr, isolate } from '../widgets/text.js';
-import { renderKanaGrid, syncScriptToggle, bindSpeakButtons, speakButton, PROMPT_HTML } from './kana-grid.js';
+import { state } from '../../state/state.js';
+import { findChar, hasAnimation } from '../../content/kana.js';
+import { setupDrawingCanvas, setupWritingGuide, buildStrokeOrderList } from '../../handwriting/index.js';
+import { svgIcon } from '../../widgets/icons.js';
+import { escapeHtml } from '../../widgets/escape.js';
+import { faMixed, bilingual, ltr, isolate } from '../../widgets/text.js';
+import { renderKanaGrid, syncScriptToggle, bindSpeakButtons, speakButton, PROMPT_HTML } from '../kana-grid.js';
 
 // A small downward triangle; the style sheet turns it over while the guide is open.
 const CHEVRON = '<svg width="12" height="12" viewBox="0 0 12 12"><path d="M2 4h8L6 9z" fill="currentColor"/></svg>';

@@ -1,14 +1,15 @@
 // The learner's three preferences: theme, learning language, audio mode.
-import { state, resetMultilangSelections } from './state.js';
-import { vlBridgeSaveSettings } from './bridge.js';
+import { state, resetMultilangSelections } from '../state/state.js';
+import { vlBridgeSaveSettings } from '../state/bridge.js';
 import { switchTab } from './nav.js';
 import { labelBookButton } from './book.js';
-import { renderLessons } from '../views/lessons.js';
+import { LANG_NAMES, pairNameHtml } from './names.js';
+import { renderLessons } from '../views/lessons/lessons.js';
 import { escapeHtml } from '../widgets/escape.js';
 import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
 import { dropdownLabelHtml } from '../widgets/select.js';
-import { isolate, bilingual } from '../widgets/text.js';
+import { bilingual } from '../widgets/text.js';
 
 export const THEME_VALUES = ['velmora', 'dark', 'light', 'purple', 'pink', 'black', 'claude', 'ocean', 'forest'];
 export const THEME_NAMES = {
@@ -21,23 +22,6 @@ export const THEME_SWATCH = {
 };
 
 export const LANG_VALUES = ['ja', 'en', 'fr'];
-export const LANG_NAMES = {
-  ja: '日本語 / Japanese',
-  en: 'English / انگلیسی',
-  fr: 'Français / فرانسوی',
-};
-
-// Markup of a name with two parts ("日本語 / Japanese"): each part isolated,
-// so in the right-to-left page the first part stands on the right whatever
-// its script. One span, so a flex label keeps the spaces around the slash.
-export function pairNameHtml(name) {
-  return `<span class="pair-name">${String(name).split(' / ').map(isolate).join(' / ')}</span>`;
-}
-
-// The Latin part of such a name ("Japanese"), for English sentences.
-export function latinName(name) {
-  return String(name).split(' / ').find((part) => /[A-Za-z]/.test(part)) || String(name);
-}
 
 export const BRAND_ICON_GLYPH = { ja: '学', en: 'A', fr: 'F' };
 export const BRAND_JP_TAG = { ja: 'زبان', en: 'زبان', fr: 'زبان' };

@@ -1,9 +1,9 @@
 // The settings dialog's book button: saves the vocabulary book of the
 // current learning language through the host.
-import { state } from './state.js';
+import { state } from '../state/state.js';
 import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
-import { LANG_NAMES, pairNameHtml, latinName } from './prefs.js';
+import { LANG_NAMES, pairNameHtml, latinName } from './names.js';
 import { ltr, ltrText } from '../widgets/text.js';
 
 function bookLangName() {

@@ -2,7 +2,7 @@
 // talks to the bound host functions (vlInit, vlSaveSettings, ...); opened on
 // its own it keeps settings and progress in local storage. The page never
 // defines a global with a bound name: it would replace the host's function.
-import { state } from './state.js';
+// The lowest module of the page: it imports nothing.
 
 export const APP_VERSION = '1.6';
 
@@ -258,8 +258,13 @@ export async function vlBridgeSaveProgress(entries) {
   return { status: 'ok' };
 }
 
+// Empties the page's own copy of the progress on a reset; state.js sets it,
+// so this client needs no import of the state above it.
+let clearPageProgress = () => {};
+export function onProgressReset(fn) { clearPageProgress = fn; }
+
 export async function vlBridgeResetProgress() {
-  state.progress = {};
+  clearPageProgress();
   const fn = hostFn('vlResetProgress');
   if (fn) {
     try {

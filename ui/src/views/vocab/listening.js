@@ -6,17 +6,17 @@
 // The view is rebuilt whole on every render (search pause, category or speed
 // choice); its selections live in state.multilang. The play-all run outlives
 // renders: a rebuilt view shows it running.
-import { state } from '../shell/state.js';
-import { multilangData } from '../content/multilang.js';
-import { playAudio, stopPlayback } from '../speech/index.js';
-import { buildCustomSelect } from '../widgets/select.js';
-import { showToast } from '../widgets/toast.js';
-import { svgIcon } from '../widgets/icons.js';
-import { escapeHtml } from '../widgets/escape.js';
-import { faDigits, ltr, bilingual, bilingualText, searchFold } from '../widgets/text.js';
-import { startSequence } from './sequencer.js';
-import { installPlayIcon, playButtonHtml } from './play-button.js';
-import { genderTagHtml } from './word-grid.js';
+import { state } from '../../state/state.js';
+import { multilangData } from '../../content/multilang.js';
+import { playAudio, stopPlayback } from '../../speech/index.js';
+import { buildCustomSelect } from '../../widgets/select.js';
+import { showToast } from '../../widgets/toast.js';
+import { svgIcon } from '../../widgets/icons.js';
+import { escapeHtml } from '../../widgets/escape.js';
+import { faDigits, ltr, bilingual, bilingualText, searchFold } from '../../widgets/text.js';
+import { startSequence } from '../sequencer.js';
+import { installPlayIcon, playButtonHtml } from '../play-button.js';
+import { genderTagHtml } from '../word-grid.js';
 
 export const SEARCH_DEBOUNCE_MS = 200;
 export const PAUSE_AFTER_END_MS = 200;

@@ -1,15 +1,17 @@
 // Tab navigation: activates a tab and renders its view afresh from state.
-import { state } from './state.js';
+// It answers the views' requests for a tab (state/nav-requests.js).
+import { state } from '../state/state.js';
+import { setTabHandler } from '../state/nav-requests.js';
 import { buildGroups } from '../content/kana.js';
 import { renderHome } from '../views/home.js';
 import { renderGuide } from '../views/guide.js';
-import { renderLearn } from '../views/learn.js';
-import { renderPractice } from '../views/practice.js';
-import { renderMultilangLearn } from '../views/multilang-learn.js';
-import { renderMultilangPractice } from '../views/multilang-practice.js';
-import { renderLessons } from '../views/lessons.js';
-import { renderAudio } from '../views/audio.js';
-import { renderMultilangAudio } from '../views/multilang-audio.js';
+import { renderLearn } from '../views/kana/learn.js';
+import { renderPractice } from '../views/kana/practice.js';
+import { renderMultilangLearn } from '../views/vocab/learn.js';
+import { renderMultilangPractice } from '../views/vocab/practice.js';
+import { renderLessons } from '../views/lessons/lessons.js';
+import { renderAudio } from '../views/kana/listening.js';
+import { renderMultilangAudio } from '../views/vocab/listening.js';
 
 export const TAB_VALUES = ['home', 'guide', 'learn', 'practice', 'lessons', 'audio'];
 
@@ -57,3 +59,5 @@ export function switchTab(tab) {
   if (section) section.classList.add('active');
   renderTab(tab);
 }
+
+setTabHandler(switchTab);

@@ -1,14 +1,14 @@
 // Kana learn view: the script's characters by kana row on the left; on the
 // right the selected character with its reading, hints, speech, the learned
 // and favourite marks, the stroke animator, example words and combinations.
-import { state, getProgress, setProgress } from '../shell/state.js';
-import { findChar, findExtraExamplesForChar, findCombosForChar } from '../content/kana.js';
-import { mountStrokeAnimator } from '../handwriting/index.js';
-import { svgIcon } from '../widgets/icons.js';
-import { escapeHtml } from '../widgets/escape.js';
-import { showToast } from '../widgets/toast.js';
-import { faDigits, faMixed, bilingual } from '../widgets/text.js';
-import { renderKanaGrid, syncScriptToggle, bindSpeakButtons, speakButton, PROMPT_HTML } from './kana-grid.js';
+import { state, getProgress, setProgress } from '../../state/state.js';
+import { findChar, findExtraExamplesForChar, findCombosForChar } from '../../content/kana.js';
+import { mountStrokeAnimator } from '../../handwriting/index.js';
+import { svgIcon } from '../../widgets/icons.js';
+import { escapeHtml } from '../../widgets/escape.js';
+import { showToast } from '../../widgets/toast.js';
+import { faDigits, faMixed, bilingual } from '../../widgets/text.js';
+import { renderKanaGrid, syncScriptToggle, bindSpeakButtons, speakButton, PROMPT_HTML } from '../kana-grid.js';
 
 export const LEARN_ANIMATOR_SIZE = 240;
 const EXTRA_EXAMPLES = 5;

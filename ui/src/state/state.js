@@ -1,7 +1,10 @@
+// The bottom layer of the page (state/): the page's state, the host bridge
+// client and progress access; it imports nothing of the page above it.
+//
 // The page's one state object. Filled at start-up from the init record; the
 // views read it afresh on every render and change progress only through
 // setProgress (and the reset of the persistence client).
-import { vlBridgeSaveProgress } from './bridge.js';
+import { vlBridgeSaveProgress, onProgressReset } from './bridge.js';
 
 // Selections of the vocabulary views; a learning-language switch puts them
 // back to these values.
@@ -32,6 +35,8 @@ export const state = {
   multilang: { ...MULTILANG_DEFAULTS },
   platform: null, // the host's system ("linux", "windows", ...); null in a plain browser
 };
+
+onProgressReset(() => { state.progress = {}; });
 
 // Settles once start-up has applied the host's init record and platform.
 let settleStartup;

@@ -1,7 +1,11 @@
+// The top layer of the page (app/): start-up, navigation, preferences, the
+// book button, the update prompt and the window chrome; the only layer that
+// knows every view.
+//
 // Start-up, the shell's global controls, the progress reset and the
 // Japanese-voice buttons of the settings dialog.
-import { state, persistProgress, markStartupApplied } from './state.js';
-import { vlBridgeInit, vlBridgePageShown, vlBridgePlatform, vlBridgeResetProgress, storageRemove } from './bridge.js';
+import { state, persistProgress, markStartupApplied } from '../state/state.js';
+import { vlBridgeInit, vlBridgePageShown, vlBridgePlatform, vlBridgeResetProgress, storageRemove } from '../state/bridge.js';
 import { switchTab, renderTab, firstCharOfScript } from './nav.js';
 import {
   applyTheme, applyLangToggleUI, applyTabVisibility, applyAudioModeUI, setAudioMode,
@@ -13,9 +17,9 @@ import { loadLessonProgress } from '../content/lessons.js';
 import { formerWordKeys, formerKeySet, renameWordKeys, mergeProgressRecords } from '../content/multilang.js';
 import { renameBestScores, bestScoreKeys } from '../views/best-score.js';
 import { renderHome } from '../views/home.js';
-import { renderLearn } from '../views/learn.js';
-import { renderPractice } from '../views/practice.js';
-import { bindJAAudioHandlers } from '../views/audio.js';
+import { renderLearn } from '../views/kana/learn.js';
+import { renderPractice } from '../views/kana/practice.js';
+import { bindJAAudioHandlers } from '../views/kana/listening.js';
 import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
 import { bilingualText, ltr, ltrText } from '../widgets/text.js';

@@ -1,19 +1,19 @@
 // Vocabulary learn view (English and French): the Latin letters with their
 // stroke animation, and the words of the catalogue by category with their
 // meanings, example and the animation of the whole word. Reads progress only.
-import { state } from '../shell/state.js';
-import { multilangData, multilangFindCat } from '../content/multilang.js';
-import { escapeHtml } from '../widgets/escape.js';
-import { svgIcon } from '../widgets/icons.js';
-import { faDigits, ltr } from '../widgets/text.js';
-import { getLetterStrokes, mountWordStrokeAnimator } from '../handwriting/index.js';
+import { state } from '../../state/state.js';
+import { multilangData, multilangFindCat } from '../../content/multilang.js';
+import { escapeHtml } from '../../widgets/escape.js';
+import { svgIcon } from '../../widgets/icons.js';
+import { faDigits, ltr } from '../../widgets/text.js';
+import { getLetterStrokes, mountWordStrokeAnimator } from '../../handwriting/index.js';
 import {
   bindWordColumn, CATEGORY_SELECT_HOST, displayText, wordGridHtml, learnedMark, bindGridArrows, findWordByKey,
   replaceKeepingFocus, bindSpeechButtons, speechButtonHtml, messageHtml, NO_DATA, CHOOSE_WORD, WORD_NOT_FOUND,
   genderTagHtml, refreshWordGrid, scrollPanelToTop, fillDetail,
-} from './word-grid.js';
-import { bestBadgeHtml, pruneBestScores } from './best-score.js';
-import { keepColumn, columnIsCurrent } from '../widgets/markup.js';
+} from '../word-grid.js';
+import { bestBadgeHtml, pruneBestScores } from '../best-score.js';
+import { keepColumn, columnIsCurrent } from '../../widgets/markup.js';
 
 const LOWER = Array.from('abcdefghijklmnopqrstuvwxyz');
 const UPPER = LOWER.map((c) => c.toUpperCase());

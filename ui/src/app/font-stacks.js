@@ -6,7 +6,7 @@
 // on which of them are installed, an absent one is replaced by a carried
 // family that its stacks reach before it or right after it, so what is
 // drawn stays the same. In a plain browser the stacks stay as written.
-import { vlBridgeFontFamilies } from './bridge.js';
+import { vlBridgeFontFamilies } from '../state/bridge.js';
 
 export const SYSTEM_FAMILIES = {
   '--sys-segoe-ui': 'Segoe UI',

@@ -2,7 +2,7 @@
 // buttons and dragging the window by empty parts of the top bar.
 import {
   vlBridgeWinDrag, vlBridgeWinMinimize, vlBridgeWinMaximize, vlBridgeWinClose, vlBridgeCaptionFont,
-} from './bridge.js';
+} from '../state/bridge.js';
 
 export const GLYPH_MAXIMIZE = '\uE922';
 export const GLYPH_RESTORE = '\uE923';

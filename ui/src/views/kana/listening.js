@@ -5,16 +5,16 @@
 // The markup is static: the skeleton carries it, and JAA_AUDIO_VIEW_HTML
 // holds a copy, because the vocabulary listening view overwrites the audio
 // tab and this view puts its markup back when Japanese returns.
-import { state } from '../shell/state.js';
-import { KANA } from '../content/kana.js';
-import { playAudio, stopPlayback } from '../speech/index.js';
-import { buildCustomSelect } from '../widgets/select.js';
-import { showToast } from '../widgets/toast.js';
-import { svgIcon } from '../widgets/icons.js';
-import { escapeHtml } from '../widgets/escape.js';
-import { faDigits, bilingualText, searchFold } from '../widgets/text.js';
-import { startSequence } from './sequencer.js';
-import { installPlayIcon, playButtonHtml } from './play-button.js';
+import { state } from '../../state/state.js';
+import { KANA } from '../../content/kana.js';
+import { playAudio, stopPlayback } from '../../speech/index.js';
+import { buildCustomSelect } from '../../widgets/select.js';
+import { showToast } from '../../widgets/toast.js';
+import { svgIcon } from '../../widgets/icons.js';
+import { escapeHtml } from '../../widgets/escape.js';
+import { faDigits, bilingualText, searchFold } from '../../widgets/text.js';
+import { startSequence } from '../sequencer.js';
+import { installPlayIcon, playButtonHtml } from '../play-button.js';
 
 export const SEARCH_DEBOUNCE_MS = 200;
 export const PAUSE_AFTER_END_MS = 450;
