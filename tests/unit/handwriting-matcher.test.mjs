@@ -1,9 +1,9 @@
-// The stroke matcher on small hand-made references, the assignment and
-// sequence helpers it rests on, and path flattening.
+// The stroke matcher on small hand-made references, the distances,
+// assignment and sequence helpers it rests on, and path flattening.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  prepareReference, judgeTrace, assign, longestIncreasing, starsForScore, distanceToReference,
+  prepareReference, judgeTrace, assign, longestIncreasing, starsForScore, distanceToReference, warp,
 } from '../../ui/src/handwriting/matcher.js';
 import { flattenPath, polylineLength, resample } from '../../ui/src/handwriting/geometry.js';
 
@@ -17,28 +17,67 @@ const rev = (line) => line.slice().reverse();
 const shift = (line, dx, dy) => line.map(([x, y]) => [x + dx, y + dy]);
 const faults = (r) => r.strokes.map((s) => s.faults.join('+') || 'ok');
 
-test('judging a plus sign: each mistake is named and keeps the stars below three', () => {
+const scaleAbout = (line, k, c = 50) => line.map(([x, y]) => [c + (x - c) * k, c + (y - c) * k]);
+
+test('judging a plus sign: placement is free, each mistake is named and keeps the stars down', () => {
   const cases = [
-    // name, drawn strokes, faults per reference stroke, extra strokes, stars
+    // name, drawn strokes, faults per reference stroke, extra strokes, stars (or [least, most])
     ['traced', [dense(H), dense(V)], ['ok', 'ok'], 0, 3],
+    ['the whole plus a fifth to the side', [dense(shift(H, 20, 15)), dense(shift(V, 20, 15))], ['ok', 'ok'], 0, 3],
+    ['the whole plus at 65 % size', [dense(scaleAbout(H, 0.65)), dense(scaleAbout(V, 0.65))], ['ok', 'ok'], 0, 3],
+    ['the whole plus at 120 % size, off-centre', [dense(shift(scaleAbout(H, 1.2), -8, 6)), dense(shift(scaleAbout(V, 1.2), -8, 6))], ['ok', 'ok'], 0, 3],
     ['vertical backwards', [dense(H), dense(rev(V))], ['ok', 'direction'], 0, 2],
     ['drawn in the wrong order', [dense(V), dense(H)], ['order', 'ok'], 0, 2],
     ['vertical missing', [dense(H)], ['ok', 'missing'], 0, 1],
-    ['an extra stroke', [dense(H), dense(V), dense([[10, 10], [30, 30]])], ['ok', 'ok'], 1, 2],
-    ['shifted a tenth along itself', [dense(shift(H, 10, 0)), dense(shift(V, 0, 10))], ['far', 'far'], 0, 2],
-    ['shifted a fifth across', [dense(shift(H, 0, 20)), dense(shift(V, 20, 0))], ['far', 'far'], 0, 0],
-    ['scribbled far away', [dense([[300, 300], [400, 380], [310, 390]])], ['missing', 'missing'], 1, 0],
+    ['an extra stroke', [dense(H), dense(V), dense([[10, 10], [30, 30]])], ['ok', 'ok'], 1, 1],
+    ['one pen path for both', [dense([...H, ...V])], ['joined', 'joined'], 0, [0, 1]],
+    ['vertical a third to the side of the horizontal', [dense(H), dense(shift(V, 33, 0))], null, null, [0, 1]],
+    ['a T instead of a plus', [dense(shift(H, 0, -40)), dense(V)], null, null, [0, 1]],
+    ['two strokes scrawled back and forth', [dense([[10, 50], [90, 50], [10, 50], [90, 50]]), dense([[50, 10], [50, 90], [50, 10]])], ['shape', 'shape'], 0, 0],
+    ['scribbled far away', [dense([[300, 300], [400, 380], [310, 390]])], null, null, 0],
   ];
   for (const [name, drawn, want, extra, stars] of cases) {
     const r = judgeTrace(plus, drawn);
-    assert.deepEqual(faults(r), want, name);
-    assert.equal(r.extra.length, extra, name);
-    assert.equal(r.stars, stars, `${name}: score ${r.score}`);
+    if (want) assert.deepEqual(faults(r), want, name);
+    if (extra !== null) assert.equal(r.extra.length, extra, name);
+    const [lo, hi] = Array.isArray(stars) ? stars : [stars, stars];
+    assert.ok(r.stars >= lo && r.stars <= hi, `${name}: ${r.stars} stars, score ${r.score} ${JSON.stringify(faults(r))}`);
     assert.equal(r.stars, starsForScore(r.score), name);
   }
   const traced = judgeTrace(plus, [dense(H), dense(V)]);
-  assert.deepEqual([traced.score, traced.coverage, traced.accuracy], [100, 100, 100]);
+  assert.equal(traced.score, 100);
+  assert.deepEqual(traced.measures, { shape: 100, strokes: 2, total: 2, inTurn: 2 });
   assert.deepEqual(traced.strokes.map((s) => s.drawn), [0, 1]);
+  const backwards = judgeTrace(plus, [dense(H), dense(rev(V))]);
+  assert.deepEqual(backwards.measures, { shape: 100, strokes: 2, total: 2, inTurn: 1 });
+  const joined = judgeTrace(plus, [dense([...H, ...V])]);
+  assert.deepEqual([joined.measures.strokes, joined.measures.inTurn], [0, 0]);
+});
+
+test('placement keeps its bounds: a drawing far too small is not blown up to fit', () => {
+  for (const [k, ok] of [[0.6, true], [1.3, true], [0.3, false], [2, false]]) {
+    const r = judgeTrace(plus, [dense(scaleAbout(H, k)), dense(scaleAbout(V, k))]);
+    assert.equal(r.stars === 3, ok, `size ${k}: ${r.score}`);
+  }
+});
+
+test('warping and Fréchet distances of point lists', () => {
+  const line = resample([[0, 0], [10, 0]], 11);
+  const cases = [
+    // a, b, reversed, mean, peak
+    [line, line, false, 0, 0],
+    [line, line, true, null, 10],
+    [resample([[0, 1], [10, 1]], 11), line, false, 1, 1],
+    [resample([[0, 0], [10, 0], [0, 0], [10, 0]], 31), line, false, null, 5],
+  ];
+  for (const [a, b, reversed, mean, peak] of cases) {
+    const w = warp(a, b, reversed);
+    if (mean !== null) assert.ok(Math.abs(w.mean - mean) < 1e-9, `mean ${w.mean}`);
+    assert.ok(Math.abs(w.peak - peak) < 1e-9, `peak ${w.peak}`);
+  }
+  // back and forth: a small mean gap hides it, the Fréchet distance does not
+  const zigzag = warp(resample([[0, 0], [10, 0], [0, 0], [10, 0]], 31), line);
+  assert.ok(zigzag.mean < 2.5 && zigzag.peak >= 5);
 });
 
 test('taps and tiny strokes are nothing drawn; a tap can stand for a dot', () => {
@@ -65,11 +104,14 @@ test('the judgement depends on shape relative to size, not on the units', () => 
   const drawn = [dense(shift(H, 3, 6)), dense(rev(shift(V, 8, 0)))];
   const base = judgeTrace(plus, drawn);
   const big = judgeTrace(prepareReference(scale([H, V], 4), 400), scale(drawn, 4));
-  assert.deepEqual(big, base);
-  // a floor widens full credit for small characters
-  const near = judgeTrace(plus, [dense(shift(H, 0, 8)), dense(shift(V, 8, 0))]);
-  const floored = judgeTrace(plus, [dense(shift(H, 0, 8)), dense(shift(V, 8, 0))], { floor: 10 });
-  assert.ok(floored.score > near.score);
+  assert.deepEqual(big.strokes.map((s) => [s.faults, s.quality.toFixed(9)]), base.strokes.map((s) => [s.faults, s.quality.toFixed(9)]));
+  assert.deepEqual([big.score, big.measures], [base.score, base.measures]);
+  // a floor widens full marks for small characters: a bump a fifth of the
+  // size high in the horizontal
+  const bumped = [dense([[10, 50], [42, 50], [50, 30], [58, 50], [90, 50]]), dense(V)];
+  const near = judgeTrace(plus, bumped);
+  const floored = judgeTrace(plus, bumped, { floor: 25 });
+  assert.ok(floored.score > near.score, `${floored.score} > ${near.score}`);
   assert.equal(floored.score, 100);
 });
 

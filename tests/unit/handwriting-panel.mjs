@@ -1,16 +1,54 @@
-// The tracing panel: synthetic pointer traces built from the reference
-// medians themselves, judged by the stroke matcher as the practice canvases
-// judge them (same sampling of pointer moves, same options at device pixel
-// ratio 2). Shared by the panel test and bench/handwriting-panel.mjs.
+// The tracing panel: synthetic pointer traces judged by the stroke matcher as
+// the practice canvases judge them (same sampling of pointer moves, same
+// options at device pixel ratio 2). Shared by the panel test and
+// bench/handwriting-panel.mjs.
+//
+// The traces are made from the reference medians by a model of a hand, not
+// by anything the judge uses: a slow sideways wobble of 3-5 % of the
+// character's size, a little tremor, each stroke placed a little off,
+// uneven speed (pointer events dense where the pen is slow at the ends of a
+// stroke, sparse in the middle), and ends that overshoot or stop short. The
+// classes:
+//   faithful     the asked character, a faithful hand (3 per item)
+//   placed       the same hand, the whole drawing shifted 10-20 % of the
+//                size, written at 65-120 % size, or 120 % wide
+//   other        another kana of the same stroke count, drawn faithfully
+//                (every ordered pair), and the confusable pairs below
+//   missing      one stroke left out (each in turn)
+//   extra        one short extra stroke somewhere in the box
+//   joined       two consecutive strokes drawn as one pen path (each pair)
+//   scribble     over the whole box (1 and 12 strokes), and per stroke
+//                (the right count, each a few random points in its
+//                stroke's region)
+//   backwards    one stroke drawn backwards (each), swapped: two strokes
+//                swapped (each adjacent pair)
+//   letter       a word with one letter replaced by its look-alike
+//   dot          a single tap or a tiny stroke: no score at all
 import { prepareReference, judgeTrace } from '../../ui/src/handwriting/matcher.js';
 import { samplePoints, judgeOptions } from '../../ui/src/handwriting/scoring.js';
 import { kanaReference, wordReference, KANA_LOGICAL, WORD_LOGICAL } from '../../ui/src/handwriting/references.js';
 import { resample, polylineLength, bounds } from '../../ui/src/handwriting/geometry.js';
 import KANA from '../../ui/content/kana.json' with { type: 'json' };
 
-export const SEED = 20240516;
+export const SEED = 20261218;
 export const RATIO = 2;
 export const PANEL_WORDS = ['I', 'cat', 'book', 'Hello', 'house', 'water', 'merci', 'bonjour', 'fromage', 'friend'];
+
+// Confusable kana: each pair is tried both ways (some differ in stroke count).
+export const CONFUSABLE = [
+  'ぬめ', 'われ', 'わね', 'れね', 'るろ', 'はほ', 'きさ', 'クタ', 'ウワ', 'ユコ', 'うラ', 'おむ', 'モま', 'ナヤ',
+  'けは', 'テチ', 'シツ', 'ソン', 'あお', 'いり', 'こに', 'さち', 'ねれ', 'ぬね', 'ろる', 'アマ', 'クケ', 'ヌス',
+].map((p) => [...p]);
+
+// Shapes that are the same character in all but name (a learner drawing one
+// for the other has drawn it right).
+export const SAME_SHAPE = new Set(['へヘ', 'ヘへ', 'りリ', 'リり']);
+
+// Words with one letter replaced by its look-alike: [word, drawn instead].
+export const LETTER_SWAPS = [
+  ['book', 'dook'], ['dog', 'bog'], ['paper', 'qaper'], ['quai', 'puai'], ['name', 'hame'], ['house', 'nouse'],
+  ['sun', 'snn'], ['sun', 'suu'], ['pain', 'pajn'], ['jour', 'iour'], ['École', 'Ecole'], ['Eau', 'Éau'],
+];
 
 // Small deterministic generator (mulberry32).
 export function rng(seed) {
@@ -24,31 +62,49 @@ export function rng(seed) {
   };
 }
 
-// A hand tracing the median: pointer events every 3-8 units, a slow wobble
-// across the line (up to 1.2 % of the size), a little tremor, and starts and
-// ends a little short or long (up to 2 % of the size).
-export function handTrace(median, size, rand) {
+const hash = (s) => [...s].reduce((h, c) => Math.imul(h, 31) + c.codePointAt(0), 7);
+
+// A hand tracing one median. opts: wobble (peak sideways share of the size,
+// default 3-5 %), place (share of the size a stroke is put off by, default
+// 1.5 %), spacing (largest gap between pointer events in units, default 14
+// or a tenth of the size if less: the canvas reads coalesced events, so even
+// a fast pen leaves points that close on a small letter).
+// Returns the pointer positions.
+export function handTrace(median, size, rand, opts = {}) {
   const L = polylineLength(median);
-  const n = Math.max(2, Math.ceil(L / (3 + rand() * 5)) + 1);
-  const pts = resample(median, n);
-  const amp = 0.012 * size;
-  const f1 = 0.5 + rand(), f2 = 2 + rand() * 2, p1 = rand() * 6.28, p2 = rand() * 6.28;
-  const out = pts.map((p, i) => {
-    const a = pts[Math.max(0, i - 1)], b = pts[Math.min(n - 1, i + 1)];
-    const tl = Math.hypot(b[0] - a[0], b[1] - a[1]) || 1;
-    const nx = -(b[1] - a[1]) / tl, ny = (b[0] - a[0]) / tl;
+  if (L < 1e-6) return [median[0].slice(), median[0].slice()];
+  // ends: overshoot up to 4 %, or stop up to 2 % short
+  const endShift = () => (rand() * 0.06 - 0.02) * size;
+  const dense = resample(median, Math.max(8, Math.ceil(L / 2)));
+  const tangent = (a, b) => { const l = Math.hypot(b[0] - a[0], b[1] - a[1]) || 1; return [(b[0] - a[0]) / l, (b[1] - a[1]) / l]; };
+  const t0 = tangent(dense[1], dense[0]), t1 = tangent(dense[dense.length - 2], dense[dense.length - 1]);
+  const s0 = Math.min(endShift(), 0.2 * L), s1 = Math.min(endShift(), 0.2 * L);
+  const line = [[dense[0][0] + t0[0] * s0, dense[0][1] + t0[1] * s0], ...dense.slice(1, -1),
+    [dense.at(-1)[0] + t1[0] * s1, dense.at(-1)[1] + t1[1] * s1]];
+  const path = resample(line, Math.max(8, Math.ceil(polylineLength(line) / 2)));
+  const n = path.length;
+  const amp = Math.min((opts.wobble ?? (0.03 + 0.02 * rand())) * size, 0.3 * L);
+  const f1 = 0.5 + rand(), f2 = 1.5 + rand() * 1.5, p1 = rand() * 6.28, p2 = rand() * 6.28;
+  const place = (opts.place ?? 0.015) * size;
+  const ox = (rand() * 2 - 1) * place, oy = (rand() * 2 - 1) * place;
+  const pts = path.map((p, i) => {
+    const a = path[Math.max(0, i - 1)], b = path[Math.min(n - 1, i + 1)];
+    const [tx, ty] = tangent(a, b);
     const t = i / (n - 1);
-    const wobble = amp * (0.65 * Math.sin(6.283 * f1 * t + p1) + 0.35 * Math.sin(6.283 * f2 * t + p2));
-    return [p[0] + nx * wobble + (rand() - 0.5) * 0.6, p[1] + ny * wobble + (rand() - 0.5) * 0.6];
+    const w = amp * (0.7 * Math.sin(6.283 * f1 * t + p1) + 0.3 * Math.sin(6.283 * f2 * t + p2));
+    return [p[0] - ty * w + ox + (rand() - 0.5) * 0.004 * size, p[1] + tx * w + oy + (rand() - 0.5) * 0.004 * size];
   });
-  const extend = (end, prev) => {
-    const d = (rand() * 2 - 1) * 0.02 * size;
-    const vx = end[0] - prev[0], vy = end[1] - prev[1];
-    const l = Math.hypot(vx, vy) || 1;
-    return [end[0] + (vx / l) * d, end[1] + (vy / l) * d];
-  };
-  out[0] = extend(out[0], out[1]);
-  out[n - 1] = extend(out[n - 1], out[n - 2]);
+  // Uneven speed: the gap between pointer events grows from the ends to
+  // the middle of the stroke (a bell-shaped speed), with jitter.
+  const maxGap = opts.spacing ?? Math.min(14, 0.1 * size);
+  const out = [pts[0]];
+  let acc = 0;
+  for (let i = 1; i < n; i++) {
+    acc += Math.hypot(pts[i][0] - pts[i - 1][0], pts[i][1] - pts[i - 1][1]);
+    const t = i / (n - 1);
+    const gap = 1.5 + (maxGap - 1.5) * Math.sin(Math.PI * t) ** 2 * (0.6 + 0.4 * rand());
+    if (acc >= gap || i === n - 1) { out.push(pts[i]); acc = 0; }
+  }
   return out;
 }
 
@@ -62,7 +118,7 @@ export function surfaceStroke(pointer) {
   return pts;
 }
 
-// A scribble over the box: `strokes` strokes through `points` random points each.
+// `strokes` strokes through `points` random points each, inside a box.
 function scribble(box, rand, strokes, points) {
   const out = [];
   for (let s = 0; s < strokes; s++) {
@@ -73,6 +129,8 @@ function scribble(box, rand, strokes, points) {
   return out;
 }
 
+const grow = (b, m) => ({ x0: b.x0 - m, y0: b.y0 - m, x1: b.x1 + m, y1: b.y1 + m });
+
 export function panelItems() {
   return [
     ...KANA.map((r) => ({ name: r.char, kind: 'kana', ref: kanaReference(r.char), logical: KANA_LOGICAL, brush: 16 })),
@@ -80,54 +138,145 @@ export function panelItems() {
   ];
 }
 
-// Every case of one item: { faithful, backwards: [per stroke], swapped:
-// [per adjacent pair], offset: [4 directions], scribble: [one stroke, many
-// strokes], dot: [tap, tiny stroke] }, each a judgement (or null).
-export function runItem(item, seed = SEED) {
-  const rand = rng(seed ^ [...item.name].reduce((h, c) => Math.imul(h, 31) + c.codePointAt(0), 7));
-  const ref = prepareReference(item.ref.strokes, item.ref.size);
+// A judge for an item as its canvas judges it at ratio 2.
+export function itemJudge(item) {
+  const ref = prepareReference(item.ref.strokes, item.ref.size, item.ref.letters);
   const opts = judgeOptions(item.brush, item.logical, item.logical * RATIO);
-  const S = item.ref.size;
-  const judge = (pointerStrokes) => judgeTrace(ref, pointerStrokes.map(surfaceStroke), opts);
+  return (pointerStrokes) => judgeTrace(ref, pointerStrokes.map(surfaceStroke), opts);
+}
+
+// A faithful hand over a list of medians; a reference dot (the dot of an i)
+// is tapped near its middle.
+function hand(medians, size, rand, opts) {
+  return medians.map((m) => (polylineLength(m) < 0.08 * size
+    ? [[(m[0][0] + m.at(-1)[0]) / 2 + (rand() - 0.5) * 0.02 * size, (m[0][1] + m.at(-1)[1]) / 2 + (rand() - 0.5) * 0.02 * size]]
+    : handTrace(m, size, rand, opts)));
+}
+
+// Maps every point of the strokes by f([x, y]).
+const mapAll = (strokes, f) => strokes.map((s) => s.map(f));
+
+// Every case of one item but `other`: { faithful: [..], placed: [..],
+// missing, extra, joined, scribble, backwards, swapped, dot }, each a list
+// of judgements (or null); `cases` holds a label per judgement.
+export function runItem(item, seed = SEED) {
+  const rand = rng(seed ^ hash(item.name));
+  const judge = itemJudge(item);
   const medians = item.ref.strokes;
-  // A dot (the dot of an i) is tapped, near its middle.
-  const hand = () => medians.map((m, k) => (ref.strokes[k].dot
-    ? [[m[0][0] + (m[m.length - 1][0] - m[0][0]) / 2 + (rand() - 0.5) * 0.02 * S, m[0][1] + (m[m.length - 1][1] - m[0][1]) / 2 + (rand() - 0.5) * 0.02 * S]]
-    : handTrace(m, S, rand)));
+  const S = item.ref.size;
+  const N = medians.length;
+  const box = bounds(medians.flat());
+  const cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+  const h = () => hand(medians, S, rand);
+  const out = { labels: {} };
+  const put = (cls, label, r) => { (out[cls] ||= []).push(r); (out.labels[cls] ||= []).push(label); };
 
-  const faithful = judge(hand());
-  // Every stroke but a dot, drawn backwards in turn.
-  const backwards = medians.map((_, k) => (ref.strokes[k].dot ? undefined
-    : judge(hand().map((s, i) => (i === k ? s.slice().reverse() : s)))));
-  const swapped = medians.slice(1).map((_, k) => {
-    const t = hand();
+  for (let k = 0; k < 3; k++) put('faithful', `hand ${k + 1}`, judge(h()));
+
+  // shifted 10-20 % in a random direction, scaled about the centre, wide
+  for (let k = 0; k < 4; k++) {
+    const a = rand() * 2 * Math.PI, d = (0.1 + 0.1 * rand()) * S;
+    put('placed', `shift ${Math.round((100 * d) / S)} %`, judge(mapAll(h(), ([x, y]) => [x + d * Math.cos(a), y + d * Math.sin(a)])));
+  }
+  for (const k of [0.65, 0.8, 1.1, 1.2]) put('placed', `size ${Math.round(k * 100)} %`, judge(mapAll(h(), ([x, y]) => [cx + (x - cx) * k, cy + (y - cy) * k])));
+  put('placed', 'wide 120 %', judge(mapAll(h(), ([x, y]) => [cx + (x - cx) * 1.2, y])));
+  {
+    const a = rand() * 2 * Math.PI, d = 0.15 * S;
+    put('placed', 'size 75 % and shift 15 %', judge(mapAll(h(), ([x, y]) => [cx + (x - cx) * 0.75 + d * Math.cos(a), cy + (y - cy) * 0.75 + d * Math.sin(a)])));
+  }
+
+  if (N > 1) {
+    for (let k = 0; k < N; k++) put('missing', `without stroke ${k + 1}`, judge(h().filter((_, i) => i !== k)));
+  }
+  {
+    // a short stroke (10-15 % of the size) somewhere in the box, in a random turn
+    const t = h();
+    const x = box.x0 + rand() * (box.x1 - box.x0), y = box.y0 + rand() * (box.y1 - box.y0);
+    const a = rand() * 2 * Math.PI, l = (0.1 + 0.05 * rand()) * S;
+    t.splice(Math.floor(rand() * (N + 1)), 0, handTrace([[x, y], [x + l * Math.cos(a), y + l * Math.sin(a)]], S, rand));
+    put('extra', 'a short extra stroke', judge(t));
+  }
+  for (let k = 0; k + 1 < N; k++) {
+    if (polylineLength(medians[k]) < 0.08 * S || polylineLength(medians[k + 1]) < 0.08 * S) continue;
+    const t = h();
+    // the pen goes on from the end of stroke k to the start of stroke k+1
+    const joined = handTrace([...medians[k], ...medians[k + 1]], S, rand);
+    t.splice(k, 2, joined);
+    put('joined', `strokes ${k + 1} and ${k + 2} joined`, judge(t));
+  }
+
+  const whole = grow(box, 0.05 * S);
+  put('scribble', 'box, one stroke', judge(scribble(whole, rand, 1, 40)));
+  put('scribble', `box, ${Math.max(N, 12)} strokes`, judge(scribble(whole, rand, Math.max(N, 12), 6)));
+  for (let k = 0; k < 2; k++) {
+    put('scribble', 'per stroke', judge(medians.map((m) => scribble(grow(bounds(m), 0.03 * S), rand, 1, 3 + Math.floor(rand() * 4))[0])));
+  }
+
+  medians.forEach((m, k) => {
+    if (polylineLength(m) < 0.08 * S) return;
+    put('backwards', `stroke ${k + 1} backwards`, judge(h().map((s, i) => (i === k ? s.slice().reverse() : s))));
+  });
+  for (let k = 0; k + 1 < N; k++) {
+    const t = h();
     [t[k], t[k + 1]] = [t[k + 1], t[k]];
-    return judge(t);
-  });
-  const offset = [[1, 0], [0, 1], [-1, 0], [0, -1]].map(([dx, dy]) =>
-    judge(hand().map((s) => s.map(([x, y]) => [x + dx * 0.1 * S, y + dy * 0.1 * S]))));
-  const all = bounds(medians.flat());
-  const box = { x0: all.x0 - 0.05 * S, y0: all.y0 - 0.05 * S, x1: all.x1 + 0.05 * S, y1: all.y1 + 0.05 * S };
-  const scribbles = [judge(scribble(box, rand, 1, 40)), judge(scribble(box, rand, 12, 6))];
+    put('swapped', `strokes ${k + 1} and ${k + 2} swapped`, judge(t));
+  }
   const c = medians[0][0];
-  const dot = [judge([[c]]), judge([[c, [c[0] + 1.5, c[1]]]])];
-  return { faithful, backwards, swapped, offset, scribble: scribbles, dot };
+  put('dot', 'tap', judge([[c]]));
+  put('dot', 'tiny stroke', judge([[c, [c[0] + 1.5, c[1]]]]));
+  return out;
 }
 
-// Whether an item's cases meet the panel's required outcomes; returns the
-// list of failures (empty when all hold).
-export function checkItem(item, out) {
-  const fails = [];
-  const stars = (r) => (r ? r.stars : null);
-  if (stars(out.faithful) !== 3) fails.push(`faithful: ${stars(out.faithful)} stars (${out.faithful && out.faithful.score})`);
-  out.backwards.forEach((r, k) => {
-    if (r === undefined) return; // a dot
-    if (!r || r.stars > 2) fails.push(`stroke ${k + 1} backwards: ${stars(r)} stars`);
-    else if (!r.strokes[k].faults.includes('direction')) fails.push(`stroke ${k + 1} backwards not named (${JSON.stringify(r.strokes.map((s) => s.faults))})`);
-  });
-  out.swapped.forEach((r, k) => { if (!r || r.stars > 2) fails.push(`strokes ${k + 1}/${k + 2} swapped: ${stars(r)} stars`); });
-  out.offset.forEach((r, k) => { if (!r || r.stars < 1 || r.stars > 2) fails.push(`offset ${k}: ${stars(r)} stars (${r && r.score})`); });
-  out.scribble.forEach((r, k) => { if (!r || r.stars !== 0) fails.push(`scribble ${k}: ${stars(r)} stars (${r && r.score})`); });
-  out.dot.forEach((r, k) => { if (r !== null) fails.push(`dot ${k}: scored ${r.score}`); });
-  return fails;
+// Another kana drawn faithfully where `asked` is asked: every same-count
+// kana, plus its confusable partners. Returns [{ drawn, same (stroke
+// count), confusable, r }].
+export function runOthers(asked, seed = SEED) {
+  const rand = rng(seed ^ hash(`other ${asked}`));
+  const item = { name: asked, ref: kanaReference(asked), logical: KANA_LOGICAL, brush: 16 };
+  const judge = itemJudge(item);
+  const n = item.ref.strokes.length;
+  const partners = new Set(CONFUSABLE.filter((p) => p.includes(asked)).map((p) => (p[0] === asked ? p[1] : p[0])));
+  const out = [];
+  for (const { char } of KANA) {
+    if (char === asked) continue;
+    const other = kanaReference(char);
+    const same = other.strokes.length === n;
+    if (!same && !partners.has(char)) continue;
+    out.push({ drawn: char, same, confusable: partners.has(char), alike: SAME_SHAPE.has(asked + char), r: judge(hand(other.strokes, other.size, rand)) });
+  }
+  return out;
 }
+
+// A word with one letter drawn as its look-alike: { word, drawn, letter
+// (index of the replaced cell), r }.
+export function runLetters(seed = SEED) {
+  return LETTER_SWAPS.map(([word, drawn]) => {
+    const rand = rng(seed ^ hash(`${word}>${drawn}`));
+    const item = { name: word, ref: wordReference(word), logical: WORD_LOGICAL, brush: 12 };
+    const other = wordReference(drawn);
+    const a = [...word], b = [...drawn];
+    const letter = a.findIndex((ch, i) => ch !== b[i]);
+    return { word, drawn, letter, r: itemJudge(item)(hand(other.strokes, other.size, rand)) };
+  });
+}
+
+// The outcome each class must reach, per judgement: true when it holds.
+export const WANT = {
+  faithful: (r) => !!r && r.stars === 3,
+  placed: (r) => !!r && r.stars >= 2,
+  missing: (r) => !!r && r.stars <= 1,
+  extra: (r) => !!r && r.stars <= 1,
+  joined: (r) => !!r && r.stars <= 1,
+  scribble: (r) => !!r && r.stars === 0,
+  backwards: (r) => !!r && r.stars <= 2,
+  swapped: (r) => !!r && r.stars <= 2,
+  dot: (r) => r === null,
+  other: (r) => !!r && r.stars <= 1,
+  letter: (r) => !!r && r.stars <= 1,
+};
+
+// Share of the judgements a class must meet (the rest may be borderline).
+export const REQUIRED = {
+  faithful: 0.95, placed: 0.95, missing: 1, extra: 1, joined: 1, scribble: 1, backwards: 1, swapped: 1, dot: 1,
+  other: 0.98, confusable: 1, letter: 1,
+};

@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { checkPatch, samplePoints, offPathStep, pickFontSize, judgeOptions } from '../../ui/src/handwriting/scoring.js';
 
 test('check patch never lowers stars and never unmarks learned', () => {
-  const r = (score, stars) => ({ score, stars, coverage: 0, accuracy: 0 });
+  const r = (score, stars) => ({ score, stars });
   const fresh = { learned: false, stars: 0, lastScore: 0, favorite: false };
   const cases = [
     [fresh, r(70, 2), { lastScore: 70, stars: 2, learned: true }],

@@ -1,46 +1,60 @@
-// Judging a traced character or word stroke by stroke against the
-// reference medians: count, order, direction and shape. Pure.
+// Judging a traced character or word: the shape the learner wrote, wherever
+// on the canvas and at whatever size (within bounds) they wrote it. Pure.
 //
-// Both the drawn strokes and the reference medians are resampled to the
-// same number of points evenly spaced by length. Each drawn stroke is paired
-// with at most one reference stroke by a least-cost assignment, the cost
-// being the order-free mean distance between the two lines; so a stroke
-// drawn backwards or out of turn still finds its reference and is named for
-// what went wrong, and a stroke no reference is close to is extra. Then per
-// reference stroke:
-//   shape      how many of its points lie near the drawing, how many of the
-//              drawing's points lie near it, and how far the drawing runs
-//              from it point for point (so a stroke drawn in the right place
-//              but shifted along itself still counts as off), with full
-//              credit within a tolerance and none beyond a far limit (both
-//              scale with the character's size, with a floor for small
-//              characters);
-//   direction  the drawing run point for point against the median, forward
-//              and reversed: the nearer one wins (not judged for dots);
-//   order      the strokes off the longest run drawn in increasing order.
-// All distances are in the units the points are given in (the canvas's
-// logical units), relative to `size`, so the judgement is the same on any
+// 1. Placement. The drawing as a whole is mapped onto the character's box by
+//    a translation and one uniform scale (0.6-1.3 of the box): box on box,
+//    or as drawn when that pairs better (a stroke left out or added changes
+//    the drawing's box), then refined by least squares over the strokes that
+//    match well.
+//    Where the learner wrote no longer matters; how the strokes sit relative
+//    to each other still does, because every stroke is compared in the
+//    character's box.
+// 2. Strokes. Drawn strokes and reference medians are resampled to the same
+//    number of points evenly spaced by length. The distance between a drawn
+//    stroke and a median is dynamic time warping (the mean gap along the
+//    best monotone pairing of their points) read forward and backward; each
+//    drawn stroke is paired with at most one median by a least-cost
+//    assignment, so a stroke drawn backwards or out of turn still finds its
+//    median and is named for what went wrong, and a stroke no median is near
+//    is extra.
+// 3. Joined strokes. A median left without a stroke whose neighbour's stroke
+//    runs along both medians (the pen not lifted between them) is named as
+//    that one fault.
+// 4. Each median's mark (0-1) comes from its warping distance and its
+//    discrete Fréchet distance (the largest gap along the best pairing,
+//    which a stroke scrawled back and forth cannot hide), both relative to
+//    the character's size.
+// The score is the mean mark weighted by the medians' lengths, an extra
+// stroke counting as half an average one missed. Any fault keeps it below 3 stars; a missing, joined or extra stroke,
+// or a stroke of clearly another shape, keeps it below 2 (never "learned").
+// All distances are relative to `size`, so the judgement is the same on any
 // canvas size and any device pixel ratio.
 
-import {
-  resample, distToPolyline, polylineLength, bounds, boxGap,
-} from './geometry.js';
+import { resample, polylineLength, distToPolyline, bounds, boxGap } from './geometry.js';
 
 export const STAR_THRESHOLDS = [85, 68, 45]; // 3, 2 and 1 stars
 export const FAULT_SCORE_CAP = 84;           // any fault keeps the score below 3 stars
+export const GRAVE_SCORE_CAP = 60;           // a missing, joined, extra or wrong stroke: below 2
 export const SAMPLES = 32;                   // points per resampled stroke
-export const NEAR = 0.05;                    // full credit within this share of the size
-export const FAR = 0.25;                     // no credit beyond this share of the size
-export const MATCH_LIMIT = 0.3;              // a drawn stroke farther than this is no match
+export const SCALE_RANGE = [0.6, 1.3];       // sizes of the drawing the placement accepts
+export const MEAN_NEAR = 0.045;               // warping distance with full marks (share of the size)
+export const MEAN_FAR = 0.1;                // and with none
+export const PEAK_NEAR = 0.085;               // Fréchet distance with full marks
+export const PEAK_FAR = 0.135;                 // and with none
+export const MATCH_LIMIT = 0.22;             // a stroke farther than this from a median is no match
 export const TAP = 0.03;                     // strokes shorter than this share are taps
 export const DOT = 0.08;                     // reference strokes shorter than this share are dots
-export const FAR_QUALITY = 0.8;              // shape quality below this is "too far from the line"
-export const DIRECTION_FACTOR = 0.5;         // credit kept by a stroke drawn backwards
-export const ORDER_FACTOR = 0.7;             // credit kept by a stroke drawn out of turn
-export const EXTRA_WEIGHT = 0.5;             // an extra stroke counts as half a missed one
+export const JOINED_MARGIN = 0.7;            // a joined path fits both medians this much better than one
+export const SHAPE_MARK = 0.7;              // a mark below this names the stroke's shape
+export const WRONG_MARK = 0.45;              // below this the stroke is another shape
+export const DIRECTION_FACTOR = 0.6;         // marks kept by a stroke drawn backwards
+export const ORDER_FACTOR = 0.8;             // marks kept by a stroke drawn out of turn
+export const EXTRA_WEIGHT = 0.5;             // an extra stroke counts as half an average one missed
+export const MIN_WEIGHT = 0.15;              // the least weight of a stroke in the score
 
 // The faults, in the order a stroke's message names them.
-export const FAULTS = ['missing', 'far', 'direction', 'order'];
+export const FAULTS = ['missing', 'joined', 'shape', 'direction', 'order'];
+const GRAVE = new Set(['missing', 'joined']);
 
 export function starsForScore(score) {
   if (score >= STAR_THRESHOLDS[0]) return 3;
@@ -51,33 +65,38 @@ export function starsForScore(score) {
 
 const toPair = (p) => (Array.isArray(p) ? p : [p.x, p.y]);
 
-// Mean over `from` of w(distance to the polyline `to`); w is 1 up to `near`,
-// 0 from `far`, linear between.
-function nearShare(from, to, near, far) {
-  let sum = 0;
-  for (const p of from) {
-    const d = distToPolyline(p, to);
-    sum += d <= near ? 1 : d >= far ? 0 : (far - d) / (far - near);
+// w(d): 1 up to `near`, 0 from `far`, linear between.
+const weight = (d, near, far) => (d <= near ? 1 : d >= far ? 0 : (far - d) / (far - near));
+
+// Dynamic time warping and discrete Fréchet distance of two point lists
+// (a read backwards when `reversed`), in one pass: { mean (the least total
+// warping cost over the number of pairs on its path), peak (the Fréchet
+// distance) }.
+const W = { cost: new Float64Array(0), steps: new Float64Array(0), peak: new Float64Array(0) };
+export function warp(a, b, reversed = false) {
+  const n = a.length, m = b.length;
+  if (W.cost.length < n * m) {
+    W.cost = new Float64Array(n * m); W.steps = new Float64Array(n * m); W.peak = new Float64Array(n * m);
   }
-  return sum / from.length;
-}
-
-function meanDist(from, to) {
-  let sum = 0;
-  for (const p of from) sum += distToPolyline(p, to);
-  return sum / from.length;
-}
-
-// Mean distance between the i-th points of two lines of equal sample count,
-// the second read forward or backward.
-function pointwise(a, b, reversed) {
-  const n = a.length;
-  let sum = 0;
+  const { cost, steps, peak } = W;
   for (let i = 0; i < n; i++) {
-    const q = b[reversed ? n - 1 - i : i];
-    sum += Math.hypot(a[i][0] - q[0], a[i][1] - q[1]);
+    const p = a[reversed ? n - 1 - i : i];
+    for (let j = 0; j < m; j++) {
+      const q = b[j];
+      const d = Math.hypot(p[0] - q[0], p[1] - q[1]);
+      const k = i * m + j;
+      if (i === 0 && j === 0) { cost[k] = d; steps[k] = 1; peak[k] = d; continue; }
+      // the cheapest predecessor by total cost (a diagonal step on ties),
+      // and the Fréchet rule for the peak
+      let bc = Infinity, bs = 1, bp = Infinity;
+      if (i > 0 && j > 0) { const u = k - m - 1; bc = cost[u]; bs = steps[u]; bp = peak[u]; }
+      if (i > 0) { const u = k - m; if (cost[u] < bc) { bc = cost[u]; bs = steps[u]; } if (peak[u] < bp) bp = peak[u]; }
+      if (j > 0) { const u = k - 1; if (cost[u] < bc) { bc = cost[u]; bs = steps[u]; } if (peak[u] < bp) bp = peak[u]; }
+      cost[k] = bc + d; steps[k] = bs + 1; peak[k] = Math.max(bp, d);
+    }
   }
-  return sum / n;
+  const last = n * m - 1;
+  return { mean: cost[last] / steps[last], peak: peak[last] };
 }
 
 // Least-cost assignment of rows to columns (rows <= columns), Hungarian
@@ -137,134 +156,271 @@ export function longestIncreasing(seq) {
 
 // A reference prepared once for many judgements: `strokes` are the medians
 // (lists of points, in writing order and direction), `size` the size of the
-// character box in the same units.
-export function prepareReference(strokes, size) {
-  return {
-    size,
-    strokes: strokes.map((pts) => {
-      const points = pts.map(toPair);
-      const length = polylineLength(points);
-      return { points, samples: resample(points, SAMPLES), box: bounds(points), dot: length < DOT * size };
-    }),
-  };
+// character box in the same units, `letters` (optional) the letter each
+// stroke belongs to, by index (a word's strokes).
+export function prepareReference(strokes, size, letters = null) {
+  const prepared = strokes.map((pts) => {
+    const points = pts.map(toPair);
+    const length = polylineLength(points);
+    return { points, samples: resample(points, SAMPLES), box: bounds(points), length, dot: length < DOT * size };
+  });
+  const all = prepared.flatMap((s) => s.points);
+  const box = all.length ? bounds(all) : { x0: 0, y0: 0, x1: size, y1: size };
+  return { size, strokes: prepared, box, letters: letters && letters.length === strokes.length ? letters : null, joined: [] };
 }
 
-// w(d): 1 up to `near`, 0 from `far`, linear between.
-const weight = (d, near, far) => (d <= near ? 1 : d >= far ? 0 : (far - d) / (far - near));
+// The two medians k and k + 1 as one pen path, resampled (kept on the reference).
+function joinedSamples(reference, k) {
+  if (!reference.joined[k]) {
+    const a = reference.strokes[k].points, b = reference.strokes[k + 1].points;
+    reference.joined[k] = resample([...a, ...b], 2 * SAMPLES);
+  }
+  return reference.joined[k];
+}
 
-// Judges the drawn strokes (lists of {x, y} or [x, y], in drawing order)
-// against a prepared reference. A stroke shorter than a tap (a single point
-// included) can only stand for a dot of the reference (the dot of an i);
-// other taps are ignored. opts:
-//   floor      the smallest full-credit distance, in units; default 0
-//   minLength  less pen travel than this in all is nothing drawn; default 0
-// Returns null when nothing was drawn (no stroke longer than a tap, or less
-// than minLength in all), else
-//   { score 0-100, stars 0-3, coverage and accuracy (percentages),
-//     strokes: [{ index, drawn (index of the drawn stroke, or -1), quality
-//     0-1, faults: [...FAULTS] }], extra: [indices of drawn strokes] }.
-export function judgeTrace(reference, drawnStrokes, opts = {}) {
-  const size = reference.size;
-  const near = Math.max(NEAR * size, opts.floor || 0);
-  const far = near + (FAR - NEAR) * size;
-  const limit = Math.max(MATCH_LIMIT * size, far);
+const centre = (b) => [(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2];
+const clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));
 
-  const drawn = [];
-  let total = 0;
-  drawnStrokes.forEach((stroke, index) => {
-    const points = (stroke || []).map(toPair);
-    if (points.length === 0) return;
-    const length = polylineLength(points);
-    const tap = length < TAP * size;
-    if (!tap) total += length;
-    const line = points.length > 1 ? points : [points[0], points[0]];
-    drawn.push({ index, tap, points: line, samples: resample(line, SAMPLES), box: bounds(line) });
-  });
-  const strokesDrawn = drawn.filter((d) => !d.tap).length;
-  if (strokesDrawn === 0 || total < (opts.minLength || 0)) return null;
+// The placement of the drawing on the character's box, p -> u p + t: first
+// box centre on box centre with the scale of the boxes' width plus height.
+function boxPlacement(drawnBox, refBox) {
+  const dw = drawnBox.x1 - drawnBox.x0, dh = drawnBox.y1 - drawnBox.y0;
+  const rw = refBox.x1 - refBox.x0, rh = refBox.y1 - refBox.y0;
+  const s = clamp((dw + dh) / (rw + rh || 1), SCALE_RANGE[0], SCALE_RANGE[1]);
+  const [dx, dy] = centre(drawnBox), [rx, ry] = centre(refBox);
+  return { u: 1 / s, tx: rx - dx / s, ty: ry - dy / s };
+}
 
+// The least-squares placement of point pairs [drawn, reference], its scale
+// kept within bounds; null for too few pairs.
+function fitPlacement(pairs) {
+  if (pairs.length < 4) return null;
+  let qx = 0, qy = 0, px = 0, py = 0;
+  for (const [q, p] of pairs) { qx += q[0]; qy += q[1]; px += p[0]; py += p[1]; }
+  const n = pairs.length;
+  qx /= n; qy /= n; px /= n; py /= n;
+  let num = 0, den = 0;
+  for (const [q, p] of pairs) {
+    num += (q[0] - qx) * (p[0] - px) + (q[1] - qy) * (p[1] - py);
+    den += (q[0] - qx) ** 2 + (q[1] - qy) ** 2;
+  }
+  if (!(den > 0)) return null;
+  const u = clamp(num / den, 1 / SCALE_RANGE[1], 1 / SCALE_RANGE[0]);
+  return { u, tx: px - u * qx, ty: py - u * qy };
+}
+
+const IDENTITY = { u: 1, tx: 0, ty: 0 };
+const placeAll = (pl, pts) => pts.map(([x, y]) => [pl.u * x + pl.tx, pl.u * y + pl.ty]);
+
+// Pairs every median with at most one drawn stroke under a placement:
+// { match (per median the drawn index or -1), cost, warps, total }.
+function pairUp(reference, drawn, place, limit) {
   const refs = reference.strokes;
   const N = refs.length, M = drawn.length;
-  const BLOCKED = limit * 2;
-  // Rows: reference strokes; columns: drawn strokes, then one "left out"
-  // column per reference stroke at the match limit.
+  for (const d of drawn) {
+    d.samples = placeAll(place, d.raw);
+    d.box = bounds(d.samples);
+  }
+  const BLOCKED = limit * 4;
+  const warps = refs.map(() => new Array(M).fill(null));
   const cost = refs.map((r, j) => {
     const row = new Array(M + N).fill(BLOCKED);
     row[M + j] = limit;
     for (let i = 0; i < M; i++) {
       const d = drawn[i];
       if ((d.tap && !r.dot) || boxGap(r.box, d.box) >= limit) continue;
-      const c = d.tap
-        ? distToPolyline(d.points[0], r.points)
-        : (meanDist(d.samples, r.points) + meanDist(r.samples, d.points)) / 2;
+      let c;
+      if (r.dot) {
+        // a dot: where it is, not how it was drawn
+        const [ax, ay] = centre(d.box), [bx, by] = centre(r.box);
+        c = Math.hypot(ax - bx, ay - by);
+        warps[j][i] = { fw: { mean: c, peak: c }, bw: { mean: c, peak: c } };
+      } else {
+        const fw = warp(d.samples, r.samples), bw = warp(d.samples, r.samples, true);
+        warps[j][i] = { fw, bw };
+        c = Math.min(fw.mean, bw.mean);
+      }
       if (c < limit) row[i] = c;
     }
     return row;
   });
   const match = assign(cost).map((col, j) => (col >= 0 && col < M && cost[j][col] < limit ? col : -1));
+  const total = match.reduce((s, i, j) => s + (i >= 0 ? cost[j][i] : limit), 0);
+  return { match, cost, warps, total };
+}
+
+// Judges the drawn strokes (lists of {x, y} or [x, y], in drawing order)
+// against a prepared reference. A stroke shorter than a tap (a single point
+// included) can only stand for a dot of the reference (the dot of an i);
+// other taps are ignored. opts:
+//   floor      the smallest full-mark distance, in units; default 0
+//   minLength  less pen travel than this in all is nothing drawn; default 0
+// Returns null when nothing was drawn (no stroke longer than a tap, or less
+// than minLength in all), else
+//   { score 0-100, stars 0-3,
+//     measures: { shape (0-100, the mean mark of the strokes' shapes),
+//       strokes (medians drawn), total (medians), inTurn (medians drawn in
+//       turn and in their direction) },
+//     strokes: [{ index, drawn (index of the drawn stroke, or -1), quality
+//       0-1, faults: [...FAULTS], fit (when drawn): { mean, peak } (the
+//       warping and Fréchet distances over the size) }], extra: [indices of drawn strokes],
+//     letters (with a word's reference): [{ index, faulty }] }.
+export function judgeTrace(reference, drawnStrokes, opts = {}) {
+  const S = reference.size;
+  const drawn = [];
+  let total = 0;
+  drawnStrokes.forEach((stroke, index) => {
+    const points = (stroke || []).map(toPair);
+    if (points.length === 0) return;
+    const length = polylineLength(points);
+    const tap = length < TAP * S;
+    if (!tap) total += length;
+    const line = points.length > 1 ? points : [points[0], points[0]];
+    drawn.push({ index, tap, points: line, raw: resample(line, SAMPLES) });
+  });
+  const inked = drawn.filter((d) => !d.tap);
+  if (inked.length === 0 || total < (opts.minLength || 0)) return null;
+
+  const refs = reference.strokes;
+  const N = refs.length;
+  const floor = opts.floor || 0;
+  const meanNear = Math.max(MEAN_NEAR * S, floor), meanFar = meanNear + (MEAN_FAR - MEAN_NEAR) * S;
+  const peakNear = Math.max(PEAK_NEAR * S, floor), peakFar = peakNear + (PEAK_FAR - PEAK_NEAR) * S;
+  const limit = MATCH_LIMIT * S;
+
+  // Placement, then pairing; the placement refined on the pairs that fit.
+  // The drawing's box on the character's box, or the drawing where it
+  // is (a stroke left out or added changes the box), whichever pairs
+  // better.
+  let place = boxPlacement(bounds(inked.flatMap((d) => d.raw)), reference.box);
+  let pairs = pairUp(reference, drawn, place, limit);
+  const asDrawn = pairUp(reference, drawn, IDENTITY, limit);
+  if (asDrawn.total < pairs.total) { place = IDENTITY; pairs = asDrawn; } else pairUp(reference, drawn, place, limit);
+  const fitting = [];
+  pairs.match.forEach((i, j) => {
+    if (i < 0 || drawn[i].tap || refs[j].dot || pairs.cost[j][i] > 0.5 * limit) return;
+    const { fw, bw } = pairs.warps[j][i];
+    const back = bw.mean < fw.mean;
+    drawn[i].raw.forEach((q, k) => fitting.push([q, refs[j].samples[back ? SAMPLES - 1 - k : k]]));
+  });
+  const refined = fitPlacement(fitting);
+  if (refined) {
+    const again = pairUp(reference, drawn, refined, limit);
+    if (again.total <= pairs.total) { place = refined; pairs = again; } else pairUp(reference, drawn, place, limit);
+  }
+  const { match, warps, cost } = pairs;
 
   const results = refs.map((r, j) => ({ index: j, drawn: -1, quality: 0, faults: [] }));
-  const precision = new Array(M).fill(0);
-  let coverSum = 0;
+  const shape = new Array(N).fill(0);
+  const used = new Set(match.filter((i) => i >= 0));
+
+  // Joined strokes: a median without a stroke, its neighbour's stroke (or
+  // an extra one) running along both.
+  const joined = new Set();
+  for (let k = 0; k + 1 < N; k++) {
+    if (joined.has(k) || (match[k] >= 0 && match[k + 1] >= 0) || refs[k].dot || refs[k + 1].dot) continue;
+    const candidates = [match[k], match[k + 1], ...drawn.map((d, i) => (used.has(i) || d.tap ? -1 : i))].filter((i) => i >= 0);
+    const pair = joinedSamples(reference, k);
+    let best = null;
+    for (const i of new Set(candidates)) {
+      const w = warp(resample(drawn[i].samples, 2 * SAMPLES), pair);
+      const own = [k, k + 1].map((j) => (match[j] === i ? cost[j][i] : Infinity));
+      if (w.mean < limit && w.mean < JOINED_MARGIN * Math.min(...own) && (!best || w.mean < best.w.mean)) best = { i, w };
+    }
+    if (!best) continue;
+    const q = Math.min(weight(best.w.mean, meanNear, meanFar), weight(best.w.peak, peakNear, peakFar));
+    for (const j of [k, k + 1]) {
+      match[j] = best.i;
+      Object.assign(results[j], { drawn: drawn[best.i].index, quality: q, faults: ['joined'], fit: { mean: best.w.mean / S, peak: best.w.peak / S } });
+      shape[j] = q;
+      joined.add(j);
+    }
+    used.add(best.i);
+  }
+
   for (let j = 0; j < N; j++) {
+    if (joined.has(j)) continue;
     const i = match[j];
     const res = results[j];
     if (i < 0) { res.faults.push('missing'); continue; }
-    const r = refs[j], d = drawn[i];
-    res.drawn = d.index;
-    let q;
-    if (d.tap) {
-      q = weight(cost[j][i], near, far);
-      coverSum += q;
-    } else {
-      const cover = nearShare(r.samples, d.points, near, far);
-      const prec = nearShare(d.samples, r.points, near, far);
-      coverSum += cover;
-      precision[i] = prec;
-      q = Math.min(cover, prec);
-      if (!r.dot) {
-        // Start near the start and end near the end: the drawing run point
-        // for point along the median, forward and reversed.
-        const fwd = pointwise(d.samples, r.samples, false);
-        const rev = pointwise(d.samples, r.samples, true);
-        const backwards = rev < fwd && fwd > near;
-        q = Math.min(q, weight(backwards ? rev : fwd, near, far));
-        if (backwards) {
-          res.faults.push('direction');
-          q *= DIRECTION_FACTOR;
-        }
-      }
-    }
-    if (q < FAR_QUALITY && !res.faults.length) res.faults.push('far');
+    res.drawn = drawn[i].index;
+    const { fw, bw } = warps[j][i];
+    const backwards = !refs[j].dot && bw.mean < fw.mean && fw.peak > peakNear;
+    const w = backwards ? bw : fw;
+    const q = Math.min(weight(w.mean, meanNear, meanFar), weight(w.peak, peakNear, peakFar));
+    shape[j] = q;
     res.quality = q;
+    res.fit = { mean: w.mean / S, peak: w.peak / S };
+    if (q < SHAPE_MARK) res.faults.push('shape');
+    if (backwards) {
+      res.faults.push('direction');
+      res.quality *= DIRECTION_FACTOR;
+    }
   }
 
-  // Order: the matched strokes in the order they were drawn should name
-  // their references in increasing order.
-  const matched = results.filter((r) => r.drawn >= 0).sort((a, b) => a.drawn - b.drawn);
+  // Order: the strokes in the order they were drawn should name their
+  // medians in increasing order (joined medians count as one).
+  const matched = results.filter((r) => r.drawn >= 0 && !(joined.has(r.index) && joined.has(r.index - 1) && results[r.index - 1].drawn === r.drawn))
+    .sort((a, b) => a.drawn - b.drawn);
   const keep = new Set(longestIncreasing(matched.map((r) => r.index)).map((k) => matched[k].index));
   for (const r of matched) {
-    if (!keep.has(r.index)) {
+    if (!keep.has(r.index) && !joined.has(r.index)) {
       r.faults.push('order');
       r.quality *= ORDER_FACTOR;
     }
   }
   for (const r of results) r.faults.sort((a, b) => FAULTS.indexOf(a) - FAULTS.indexOf(b));
 
-  const used = new Set(match.filter((i) => i >= 0));
-  const extra = drawn.filter((d, i) => !d.tap && !used.has(i)).map((d) => d.index);
-  const credit = results.reduce((sum, r) => sum + r.quality, 0);
-  let score = Math.round((100 * credit) / (N + EXTRA_WEIGHT * extra.length || 1));
-  if (extra.length > 0 || results.some((r) => r.faults.length > 0)) score = Math.min(score, FAULT_SCORE_CAP);
-  score = Math.max(0, Math.min(100, score));
-  return {
+  const extra = drawn.map((d, i) => (!d.tap && !used.has(i) ? i : -1)).filter((i) => i >= 0);
+  // Each median weighs by its length (a short tick counts less than the
+  // sweep that carries the character), within bounds.
+  const weights = refs.map((r) => clamp(r.length / S, MIN_WEIGHT, 1));
+  const sumWeights = weights.reduce((x, y) => x + y, 0);
+  const credit = results.reduce((sum, r, j) => sum + weights[j] * r.quality, 0);
+  const extraWeight = N ? (EXTRA_WEIGHT * sumWeights * extra.length) / N : extra.length;
+  let score = Math.round((100 * credit) / (sumWeights + extraWeight || 1));
+  const grave = extra.length > 0 || results.some((r) => r.faults.some((f) => GRAVE.has(f)) || (r.drawn >= 0 && shape[r.index] < WRONG_MARK));
+  if (grave) score = Math.min(score, GRAVE_SCORE_CAP);
+  else if (results.some((r) => r.faults.length > 0)) score = Math.min(score, FAULT_SCORE_CAP);
+  score = clamp(score, 0, 100);
+
+  const out = {
     score,
     stars: starsForScore(score),
-    coverage: N ? Math.round((100 * coverSum) / N) : 0,
-    accuracy: Math.round((100 * precision.reduce((x, y) => x + y, 0)) / strokesDrawn),
+    measures: {
+      shape: N ? Math.round((100 * shape.reduce((x, y) => x + y, 0)) / N) : 0,
+      strokes: results.filter((r) => r.drawn >= 0 && !r.faults.includes('joined')).length,
+      total: N,
+      inTurn: results.filter((r) => r.drawn >= 0 && !r.faults.some((f) => f === 'direction' || f === 'order' || f === 'joined')).length,
+    },
     strokes: results,
-    extra,
+    extra: extra.map((i) => drawn[i].index),
   };
+  if (reference.letters) out.letters = letterFaults(reference, results, extra.map((i) => drawn[i]));
+  return out;
+}
+
+// Per letter of a word: whether any of its strokes went wrong, or an extra
+// stroke lies nearest to it.
+function letterFaults(reference, results, extras) {
+  const letters = new Map();
+  reference.letters.forEach((l, j) => {
+    const e = letters.get(l) || { index: l, faulty: false, box: null };
+    const b = reference.strokes[j].box;
+    e.box = e.box ? { x0: Math.min(e.box.x0, b.x0), y0: Math.min(e.box.y0, b.y0), x1: Math.max(e.box.x1, b.x1), y1: Math.max(e.box.y1, b.y1) } : b;
+    if (results[j].faults.length) e.faulty = true;
+    letters.set(l, e);
+  });
+  const list = [...letters.values()];
+  for (const d of extras) {
+    let best = null, gap = Infinity;
+    for (const e of list) {
+      const g = boxGap(e.box, d.box) + Math.hypot(centre(e.box)[0] - centre(d.box)[0], centre(e.box)[1] - centre(d.box)[1]) * 1e-3;
+      if (g < gap) { gap = g; best = e; }
+    }
+    if (best) best.faulty = true;
+  }
+  return list.map(({ index, faulty }) => ({ index, faulty }));
 }
 
 // Distance from a point to the nearest reference median, in units.

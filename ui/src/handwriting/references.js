@@ -33,13 +33,20 @@ export function wordLayout(word) {
   const strokes = buildWordStrokes(word).map((e) => ({
     d: e.stroke.d,
     offsetX: e.offsetX,
+    letter: e.letterIndex,
     median: flattenPath(e.stroke.d).flat().map(([x, y]) => [ox + (e.offsetX + x) * k, oy + y * k]),
   }));
   return { cell, k, ox, oy, strokes };
 }
 
-// The word's medians on the word canvas, and its letter size.
+// The word's medians on the word canvas, its letter size, the letter
+// (cell index) of each stroke and the word's characters.
 export function wordReference(word) {
   const layout = wordLayout(word);
-  return { strokes: layout.strokes.map((s) => s.median), size: layout.cell };
+  return {
+    strokes: layout.strokes.map((s) => s.median),
+    size: layout.cell,
+    letters: layout.strokes.map((s) => s.letter),
+    chars: wordCells(word),
+  };
 }
