@@ -72,10 +72,10 @@ for (const dpr of [1, 2]) {
     assert.ok(out.rec.lastScore >= 85, `score ${out.rec.lastScore}`);
     assert.equal(out.stars, 3);
     assert.match(out.text, /عالی! این کاراکتر را یاد گرفتی\./);
-    assert.match(out.text, /^[۰-۹]+٪پوشش: [۰-۹]+٪ · دقت: [۰-۹]+٪/, 'Persian digits');
+    assert.match(out.text, /^[۰-۹]+٪شکل: [۰-۹]+٪ · خط‌ها: ۴ از ۴ · ترتیب و جهت: ۴ از ۴/, 'the breakdown, in Persian digits');
     assert.deepEqual([out.faults, out.marks], [[], 0]);
     assert.equal(await page.evaluate(() => window.__gridRebuilt), 1);
-    assert.match(toast.text, /^آفرین! ۳ ستاره/);
+    assert.match(toast.text, /^آفرین! ۳ ستارهامتیاز: [۰-۹]+٪ · شکل: [۰-۹]+٪ · خط‌ها: ۴ از ۴ · ترتیب و جهت: ۴ از ۴$/);
 
     // the hint and the hidden guide do not change the judgement
     await page.click('#dc-hint');

@@ -4,7 +4,7 @@
 import { svgIcon } from '../widgets/icons.js';
 import { faPercent } from '../widgets/text.js';
 import { onClick, keptCanvas } from './dom.js';
-import { createTracingSurface, checkTracing, starSvg, faultListHtml } from './tracing.js';
+import { createTracingSurface, checkTracing, starSvg, faultListHtml, breakdownParts } from './tracing.js';
 import { kanaShape, fillKana } from './kana-render.js';
 import { KANA_BOX } from './kana-strokes.js';
 import { kanaReference, KANA_LOGICAL, KANA_GUIDE_BOX as GUIDE_BOX, KANA_GUIDE_ORIGIN as GUIDE_ORIGIN } from './references.js';
@@ -47,7 +47,7 @@ export function kanaResultHtml(r) {
   else msg = '<div class="msg nope">دوباره تمرین کن تا بهتر شی.</div>';
   return `<div class="practice-result"><div class="stars">${stars}</div>` +
     `<div class="score">${faPercent(r.score)}</div>` +
-    `<div class="stats"><span>پوشش: ${faPercent(r.coverage)}</span> · <span>دقت: ${faPercent(r.accuracy)}</span></div>${msg}${faultListHtml(r)}</div>`;
+    `<div class="stats">${breakdownParts(r).map(([k, v]) => `<span>${k}: ${v}</span>`).join(' · ')}</div>${msg}${faultListHtml(r)}</div>`;
 }
 
 // `character` is a kana record. `onChecked` (optional) runs after every scored

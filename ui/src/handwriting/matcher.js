@@ -261,7 +261,7 @@ function pairUp(reference, drawn, place, limit) {
 //     measures: { shape (0-100, the mean mark of the strokes' shapes),
 //       strokes (medians drawn), total (medians), inTurn (medians drawn in
 //       turn and in their direction) },
-//     strokes: [{ index, drawn (index of the drawn stroke, or -1), quality
+//     strokes: [{ index, letter (with a word's reference), drawn (index of the drawn stroke, or -1), quality
 //       0-1, faults: [...FAULTS], fit (when drawn): { mean, peak } (the
 //       warping and Fréchet distances over the size) }], extra: [indices of drawn strokes],
 //     letters (with a word's reference): [{ index, faulty }] }.
@@ -310,7 +310,9 @@ export function judgeTrace(reference, drawnStrokes, opts = {}) {
   }
   const { match, warps, cost } = pairs;
 
-  const results = refs.map((r, j) => ({ index: j, drawn: -1, quality: 0, faults: [] }));
+  const results = refs.map((r, j) => (reference.letters
+    ? { index: j, letter: reference.letters[j], drawn: -1, quality: 0, faults: [] }
+    : { index: j, drawn: -1, quality: 0, faults: [] }));
   const shape = new Array(N).fill(0);
   const used = new Set(match.filter((i) => i >= 0));
 

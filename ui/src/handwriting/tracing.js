@@ -37,7 +37,7 @@ export function createTracingSurface(opts) {
   const signal = claimSignal(draw);
   const guideClaim = claimSignal(guide);
   draw.style.touchAction = 'none';
-  const reference = prepareReference(opts.reference.strokes, opts.reference.size);
+  const reference = prepareReference(opts.reference.strokes, opts.reference.size, opts.reference.letters);
 
   // The drawing canvas gets its pixels at the first stroke: a backing store
   // costs about as much as the rest of the desk together, and a learner who
@@ -147,23 +147,30 @@ export function createTracingSurface(opts) {
     checkPoint(p);
   }, { signal });
 
+  // A fast pen moves far between two pointermove events; the positions
+  // the engine gathered in between (coalesced events) keep its curve.
   draw.addEventListener('pointermove', (e) => {
     if (!st.drawing) return;
     e.preventDefault();
-    const p = toLogical(e);
-    const last = st.currentStroke[st.currentStroke.length - 1];
-    for (const s of samplePoints(last, p)) {
-      st.currentStroke.push(s);
-      checkPoint(s);
-    }
+    const coalesced = typeof e.getCoalescedEvents === 'function' ? e.getCoalescedEvents() : null;
+    const moves = coalesced && coalesced.length ? coalesced : [e];
+    const first = st.currentStroke[st.currentStroke.length - 1];
     const dctx = drawContext();
     dctx.strokeStyle = ink();
     dctx.lineWidth = brush;
     dctx.lineCap = 'round';
     dctx.lineJoin = 'round';
     dctx.beginPath();
-    dctx.moveTo(last.x, last.y);
-    dctx.lineTo(p.x, p.y);
+    dctx.moveTo(first.x, first.y);
+    for (const m of moves) {
+      const p = toLogical(m);
+      const last = st.currentStroke[st.currentStroke.length - 1];
+      for (const s of samplePoints(last, p)) {
+        st.currentStroke.push(s);
+        checkPoint(s);
+      }
+      dctx.lineTo(p.x, p.y);
+    }
     dctx.stroke();
   }, { signal });
 
@@ -300,27 +307,77 @@ export const NOTHING_DRAWN = 'هنوز چیزی نکشیدی!';
 
 const FAULT_TEXT = {
   missing: 'کشیده نشد',
-  far: 'دور از خط راهنما',
+  shape: 'شکلش درست نیست',
   direction: 'جهت اشتباه',
   order: 'ترتیب اشتباه',
 };
 
-// Short Persian lines naming the strokes that went wrong ("خط ۲: جهت
-// اشتباه"), and a line for extra strokes.
-export function faultLines(result) {
-  const lines = result.strokes
-    .filter((r) => r.faults.length)
-    .map((r) => `خط ${faDigits(r.index + 1)}: ${r.faults.map((f) => FAULT_TEXT[f]).join('، ')}`);
-  if (result.extra.length === 1) lines.push('یک خط اضافه');
-  else if (result.extra.length > 1) lines.push(`${faDigits(result.extra.length)} خط اضافه`);
+// Two strokes drawn as one pen path: "strokes 1 and 2 were drawn in one go".
+const joinedText = (a, b) => `خط ${faDigits(a)} و ${faDigits(b)} یکسره کشیده شد؛ جدا بنویس`;
+const extraText = (n) => (n === 1 ? 'یک خط اضافه' : `${faDigits(n)} خط اضافه`);
+
+// Short Persian lines naming what went wrong: per stroke ("خط ۲: جهت
+// اشتباه"), joined strokes as one line, and a line for extra strokes. With
+// a word's characters (`chars`, one per letter cell) the lines name the
+// letters instead ("حرف «b»: شکلش درست نیست").
+export function faultLines(result, chars = null) {
+  if (chars && result.letters) return letterLines(result, chars);
+  const lines = [];
+  for (const r of result.strokes) {
+    if (!r.faults.length) continue;
+    if (r.faults.includes('joined')) {
+      const next = result.strokes[r.index + 1];
+      if (next && next.faults.includes('joined') && next.drawn === r.drawn) lines.push(joinedText(r.index + 1, r.index + 2));
+      continue;
+    }
+    lines.push(`خط ${faDigits(r.index + 1)}: ${r.faults.map((f) => FAULT_TEXT[f]).join('، ')}`);
+  }
+  if (result.extra.length) lines.push(extraText(result.extra.length));
   return lines;
 }
 
-export function faultListHtml(result) {
-  const lines = faultLines(result);
+function letterLines(result, chars) {
+  const byLetter = new Map();
+  for (const r of result.strokes) {
+    const set = byLetter.get(r.letter) || new Set();
+    for (const f of r.faults) set.add(f);
+    byLetter.set(r.letter, set);
+  }
+  const lines = [];
+  for (const { index, faulty } of result.letters) {
+    if (!faulty) continue;
+    const faults = [...(byLetter.get(index) || [])];
+    const text = faults.length
+      ? faults.map((f) => (f === 'joined' ? 'خط‌ها یکسره کشیده شد؛ جدا بنویس' : FAULT_TEXT[f])).join('، ')
+      : 'خط اضافه';
+    lines.push(`حرف «${chars[index] ?? ''}»: ${text}`);
+  }
+  return lines;
+}
+
+export function faultListHtml(result, chars = null) {
+  const lines = faultLines(result, chars);
   if (!lines.length) return '';
   return `<ul class="stroke-faults" style="margin:4px 0 0;padding:0;list-style:none;font-size:12px;line-height:1.7;color:var(--danger, ${DEFAULT_DANGER});text-align:center">` +
-    lines.map((l) => `<li>${l}</li>`).join('') + '</ul>';
+    lines.map((l) => `<li>${escapeText(l)}</li>`).join('') + '</ul>';
+}
+
+const escapeText = (s) => String(s).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' }[c]));
+
+// What the judge measured, in the place of a single figure: the shape (the
+// strokes' mean mark), the strokes drawn of all, and the strokes drawn in
+// turn and in their direction. Parts: [label, value] pairs.
+export function breakdownParts(result) {
+  const m = result.measures;
+  return [
+    ['شکل', faPercent(m.shape)],
+    ['خط‌ها', `${faDigits(m.strokes)} از ${faDigits(m.total)}`],
+    ['ترتیب و جهت', `${faDigits(m.inTurn)} از ${faDigits(m.total)}`],
+  ];
+}
+
+export function breakdownText(result) {
+  return breakdownParts(result).map(([k, v]) => `${k}: ${v}`).join(' · ');
 }
 
 // The check button of a practice canvas: judges the tracing; with nothing
@@ -342,9 +399,9 @@ export function checkTracing(surface, key, emptyHint, resultEl, resultHtml) {
 }
 
 export function announceScore(result) {
-  const { score, stars, coverage, accuracy } = result;
+  const { score, stars } = result;
   if (stars >= 2) {
-    showToast(`آفرین! ${faDigits(stars)} ستاره`, 'success', `امتیاز: ${faPercent(score)} · پوشش: ${faPercent(coverage)} · دقت: ${faPercent(accuracy)}`);
+    showToast(`آفرین! ${faDigits(stars)} ستاره`, 'success', `امتیاز: ${faPercent(score)} · ${breakdownText(result)}`);
   } else if (stars === 1) {
     showToast('یک ستاره — ادامه بده!', 'info', `امتیاز: ${faPercent(score)} · دوباره تمرین کن.`);
   } else {

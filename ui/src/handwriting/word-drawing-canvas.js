@@ -7,7 +7,8 @@ import { svgIcon } from '../widgets/icons.js';
 import { faDigits, faPercent } from '../widgets/text.js';
 import { onClick, keptCanvas } from './dom.js';
 import { wordLayout, WORD_LOGICAL } from './references.js';
-import { createTracingSurface, checkTracing, starSvg, faultListHtml } from './tracing.js';
+import { wordCells } from './letter-strokes.js';
+import { createTracingSurface, checkTracing, starSvg, faultListHtml, breakdownText } from './tracing.js';
 
 export const LOGICAL = WORD_LOGICAL;
 export const BRUSH = 12;
@@ -41,7 +42,9 @@ function guideLineWidth(cell) {
   return Math.max(6, cell * 0.09);
 }
 
-export function wordResultHtml(r) {
+// `chars` (optional): the word's characters, one per letter cell, so the
+// faults name the letters.
+export function wordResultHtml(r, chars = null) {
   let stars = '';
   for (let i = 0; i < 3; i++) {
     const on = i < r.stars;
@@ -57,7 +60,7 @@ export function wordResultHtml(r) {
       `border:1px solid var(--border, #d8cfc0);border-radius:10px;background:var(--card, #fff)">` +
     `<div style="display:flex;gap:4px">${stars}</div>` +
     `<div style="font-size:22px;font-weight:700">${faPercent(r.score)}</div>` +
-    `<div style="font-size:11px;color:var(--muted, #8a8175)">پوشش: ${faPercent(r.coverage)} · دقت: ${faPercent(r.accuracy)}</div>${msg}${faultListHtml(r)}</div>`;
+    `<div class="stats" style="font-size:11px;color:var(--muted, #8a8175)">${breakdownText(r)}</div>${msg}${faultListHtml(r, chars)}</div>`;
 }
 
 // Refreshes the star markers of the practice word list in place.
@@ -105,7 +108,7 @@ export function setupWordDrawingCanvas(wordObj, progressKey, lang) {
     guide, draw, container,
     logical: LOGICAL,
     brush: BRUSH,
-    reference: { strokes: layout.strokes.map((s) => s.median), size: layout.cell },
+    reference: { strokes: layout.strokes.map((s) => s.median), size: layout.cell, letters: layout.strokes.map((s) => s.letter) },
     tolerance: lineWidth / 2 + DILATE_RADIUS,
     guideAlpha: GUIDE_ALPHA,
     drawBackground: (ctx) => drawSheet(ctx, layout),
@@ -133,6 +136,7 @@ export function setupWordDrawingCanvas(wordObj, progressKey, lang) {
   });
   onClick('dc-toggle-guide', () => surface.toggleGuide());
   onClick('dc-check', () => {
-    if (checkTracing(surface, progressKey, 'ابتدا کلمه را روی بوم رسم کن.', result, wordResultHtml)) refreshWordListStars();
+    const chars = wordCells(word);
+    if (checkTracing(surface, progressKey, 'ابتدا کلمه را روی بوم رسم کن.', result, (r) => wordResultHtml(r, chars))) refreshWordListStars();
   });
 }
