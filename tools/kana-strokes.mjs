@@ -100,14 +100,30 @@ export function strokesOf(entry) {
   });
 }
 
+// The first n subpaths of relative path data (a later subpath starts at
+// its own "m").
+export function firstSubpaths(d, n) {
+  let seen = 0;
+  for (let i = 0; i < d.length; i++) {
+    if (d[i] === 'm' && ++seen > n) return d.slice(0, i);
+  }
+  return d;
+}
+
 // Applies a reviewed override: a list of strokes, each taken from a stroke
-// of the package ("from", numbered from 1), optionally with its own median
-// and a clip polygon.
+// of the package ("from", numbered from 1), so the list may also reorder
+// them, optionally with its own median, a clip polygon, and "subpaths": the
+// number of subpaths of its outline kept (the package sometimes copies
+// another stroke's outline into a stroke as a further subpath).
 function applyOverride(strokes, override, ch) {
   return override.strokes.map((o) => {
     const src = strokes[o.from - 1];
     if (!src) throw new Error(`override of ${ch}: no stroke ${o.from}`);
     const out = { ...src };
+    if (o.subpaths) {
+      if (src.p) throw new Error(`override of ${ch}: subpaths of a stroke drawn in pieces`);
+      out.o = src.o.map((d) => firstSubpaths(d, o.subpaths));
+    }
     if (o.median) {
       if (src.p) throw new Error(`override of ${ch}: a new median for a stroke drawn in pieces`);
       out.m = flat(o.median);

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { convertKanaStrokes, formatKanaStrokes, courseChars, OUT_FILE } from '../../tools/kana-strokes.mjs';
 import { getKanaStrokes } from '../../ui/src/handwriting/kana-strokes.js';
-import { resample, polylineLength, cumulative, pointAtLength } from '../../ui/src/handwriting/geometry.js';
+import { resample, polylineLength, cumulative, pointAtLength, flattenPath, distToPolyline } from '../../ui/src/handwriting/geometry.js';
 import KANA from '../../ui/content/kana.json' with { type: 'json' };
 
 // Standard stroke counts (the counts taught in Japanese schools).
@@ -109,4 +109,35 @@ test('the direction phrase of a stroke text agrees with the way its median runs'
   }
   assert.deepEqual(wrong, []);
   assert.ok(phrased > 100, `${phrased} phrased strokes`);
+});
+
+test('every outline lies along its own stroke: no stroke carries a copy of another (さ)', () => {
+  // within a tenth of the box of the stroke's median or pen path; strokes cut
+  // by a clip polygon are outlines of the package shared on purpose
+  const far = [];
+  for (const { char } of KANA) {
+    getKanaStrokes(char).forEach((s, i) => {
+      if (s.clip) return;
+      for (const p of s.pieces) {
+        for (const q of flattenPath(p.d).flat()) {
+          if (Math.min(distToPolyline(q, s.median), distToPolyline(q, p.pen)) > 102) { far.push(`${char}${i + 1}`); return; }
+        }
+      }
+    });
+  }
+  assert.deepEqual(far, []);
+  assert.deepEqual(getKanaStrokes('さ').map((s) => flattenPath(s.pieces[0].d).length), [1, 1, 1]);
+});
+
+test('も is written in the school order: the hooked vertical first, then the upper and the lower horizontal', () => {
+  const [v, h1, h2] = getKanaStrokes('も').map((s) => s.median);
+  const drop = (m) => m.at(-1)[1] - m[0][1];
+  const ys = (m) => m.map(([, y]) => y);
+  assert.ok(Math.max(...ys(v)) - Math.min(...ys(v)) > 600, 'stroke 1 runs from top to bottom');
+  // its hook: the lowest point comes before the end, which turns back up
+  assert.ok(v.at(-1)[1] < Math.max(...ys(v)) - 100, 'stroke 1 ends turning up');
+  for (const h of [h1, h2]) assert.ok(Math.abs(drop(h)) < 60 && h.at(-1)[0] - h[0][0] > 300, 'strokes 2 and 3 run left to right');
+  assert.ok(h1[0][1] < h2[0][1], 'the upper horizontal first');
+  const texts = KANA.find((r) => r.char === 'も').strokes.map((s) => s.type);
+  assert.deepEqual(texts, ['curve', 'horizontal', 'horizontal']);
 });

@@ -94,7 +94,7 @@ const KEY = {
     t: 'た ta HVHH, ち chi HC, つ tsu C, て te C, と to VC',
     n: 'な na HDCC, に ni CHH, ぬ nu DC, ね ne VC, の no C',
     h: 'は ha VHC, ひ hi C, ふ fu CCCD, へ he D, ほ ho VHHC',
-    m: 'ま ma HHC, み mi CC, む mu HCC, め me DC, も mo HHC',
+    m: 'ま ma HHC, み mi CC, む mu HCC, め me DC, も mo CHH',
     y: 'や ya CCV, ゆ yu CC, よ yo HC',
     r: 'ら ra CC, り ri CV, る ru C, れ re VC, ろ ro C',
     w: 'わ wa VC, を wo HCC',
