@@ -83,7 +83,8 @@ export function warp(a, b, reversed = false) {
     const p = a[reversed ? n - 1 - i : i];
     for (let j = 0; j < m; j++) {
       const q = b[j];
-      const d = Math.hypot(p[0] - q[0], p[1] - q[1]);
+      const dx = p[0] - q[0], dy = p[1] - q[1];
+      const d = Math.sqrt(dx * dx + dy * dy);
       const k = i * m + j;
       if (i === 0 && j === 0) { cost[k] = d; steps[k] = 1; peak[k] = d; continue; }
       // the cheapest predecessor by total cost (a diagonal step on ties),
@@ -210,25 +211,31 @@ function fitPlacement(pairs) {
 }
 
 const IDENTITY = { u: 1, tx: 0, ty: 0 };
+
+// Whether two placements move no point of a box of size S by more than a
+// hundredth of it.
+const samePlacement = (a, b, S) => Math.abs(a.u - b.u) * 2 * S + Math.hypot(a.tx - b.tx, a.ty - b.ty) < 0.01 * S;
 const placeAll = (pl, pts) => pts.map(([x, y]) => [pl.u * x + pl.tx, pl.u * y + pl.ty]);
 
 // Pairs every median with at most one drawn stroke under a placement:
-// { match (per median the drawn index or -1), cost, warps, total }.
-function pairUp(reference, drawn, place, limit) {
+// { match (per median the drawn index or -1), cost, warps, total, placed
+// (per drawn stroke its samples and box under the placement) }. A stroke
+// that runs along a median forward within `sure` is not tried backward.
+function pairUp(reference, drawn, place, limit, sure) {
   const refs = reference.strokes;
   const N = refs.length, M = drawn.length;
-  for (const d of drawn) {
-    d.samples = placeAll(place, d.raw);
-    d.box = bounds(d.samples);
-  }
+  const placed = drawn.map((d) => {
+    const samples = placeAll(place, d.raw);
+    return { samples, box: bounds(samples) };
+  });
   const BLOCKED = limit * 4;
   const warps = refs.map(() => new Array(M).fill(null));
   const cost = refs.map((r, j) => {
     const row = new Array(M + N).fill(BLOCKED);
     row[M + j] = limit;
     for (let i = 0; i < M; i++) {
-      const d = drawn[i];
-      if ((d.tap && !r.dot) || boxGap(r.box, d.box) >= limit) continue;
+      const d = placed[i];
+      if ((drawn[i].tap && !r.dot) || boxGap(r.box, d.box) >= limit) continue;
       let c;
       if (r.dot) {
         // a dot: where it is, not how it was drawn
@@ -236,7 +243,8 @@ function pairUp(reference, drawn, place, limit) {
         c = Math.hypot(ax - bx, ay - by);
         warps[j][i] = { fw: { mean: c, peak: c }, bw: { mean: c, peak: c } };
       } else {
-        const fw = warp(d.samples, r.samples), bw = warp(d.samples, r.samples, true);
+        const fw = warp(d.samples, r.samples);
+        const bw = fw.peak <= sure ? fw : warp(d.samples, r.samples, true);
         warps[j][i] = { fw, bw };
         c = Math.min(fw.mean, bw.mean);
       }
@@ -246,7 +254,7 @@ function pairUp(reference, drawn, place, limit) {
   });
   const match = assign(cost).map((col, j) => (col >= 0 && col < M && cost[j][col] < limit ? col : -1));
   const total = match.reduce((s, i, j) => s + (i >= 0 ? cost[j][i] : limit), 0);
-  return { match, cost, warps, total };
+  return { match, cost, warps, total, placed };
 }
 
 // Judges the drawn strokes (lists of {x, y} or [x, y], in drawing order)
@@ -293,9 +301,11 @@ export function judgeTrace(reference, drawnStrokes, opts = {}) {
   // is (a stroke left out or added changes the box), whichever pairs
   // better.
   let place = boxPlacement(bounds(inked.flatMap((d) => d.raw)), reference.box);
-  let pairs = pairUp(reference, drawn, place, limit);
-  const asDrawn = pairUp(reference, drawn, IDENTITY, limit);
-  if (asDrawn.total < pairs.total) { place = IDENTITY; pairs = asDrawn; } else pairUp(reference, drawn, place, limit);
+  let pairs = pairUp(reference, drawn, place, limit, peakNear);
+  if (!samePlacement(place, IDENTITY, S)) {
+    const asDrawn = pairUp(reference, drawn, IDENTITY, limit, peakNear);
+    if (asDrawn.total < pairs.total) { place = IDENTITY; pairs = asDrawn; }
+  }
   const fitting = [];
   pairs.match.forEach((i, j) => {
     if (i < 0 || drawn[i].tap || refs[j].dot || pairs.cost[j][i] > 0.5 * limit) return;
@@ -304,11 +314,11 @@ export function judgeTrace(reference, drawnStrokes, opts = {}) {
     drawn[i].raw.forEach((q, k) => fitting.push([q, refs[j].samples[back ? SAMPLES - 1 - k : k]]));
   });
   const refined = fitPlacement(fitting);
-  if (refined) {
-    const again = pairUp(reference, drawn, refined, limit);
-    if (again.total <= pairs.total) { place = refined; pairs = again; } else pairUp(reference, drawn, place, limit);
+  if (refined && !samePlacement(refined, place, S)) {
+    const again = pairUp(reference, drawn, refined, limit, peakNear);
+    if (again.total <= pairs.total) { place = refined; pairs = again; }
   }
-  const { match, warps, cost } = pairs;
+  const { match, warps, cost, placed } = pairs;
 
   const results = refs.map((r, j) => (reference.letters
     ? { index: j, letter: reference.letters[j], drawn: -1, quality: 0, faults: [] }
@@ -325,7 +335,7 @@ export function judgeTrace(reference, drawnStrokes, opts = {}) {
     const pair = joinedSamples(reference, k);
     let best = null;
     for (const i of new Set(candidates)) {
-      const w = warp(resample(drawn[i].samples, 2 * SAMPLES), pair);
+      const w = warp(resample(placed[i].samples, 2 * SAMPLES), pair);
       const own = [k, k + 1].map((j) => (match[j] === i ? cost[j][i] : Infinity));
       if (w.mean < limit && w.mean < JOINED_MARGIN * Math.min(...own) && (!best || w.mean < best.w.mean)) best = { i, w };
     }
@@ -398,7 +408,7 @@ export function judgeTrace(reference, drawnStrokes, opts = {}) {
     strokes: results,
     extra: extra.map((i) => drawn[i].index),
   };
-  if (reference.letters) out.letters = letterFaults(reference, results, extra.map((i) => drawn[i]));
+  if (reference.letters) out.letters = letterFaults(reference, results, extra.map((i) => placed[i]));
   return out;
 }
 
