@@ -45,7 +45,7 @@ for (const theme of themes) {
     await page.evaluate(() => {
       window.__shotToast('کتاب PDF ذخیره شد.', 'success');
       window.__shotToast('در حال آزمایش صدا…', 'info', 'Testing Japanese voice…');
-      window.__shotToast('آفرین! ۳ ستاره', 'success', 'امتیاز: ۹۰٪ · پوشش: ۸۸٪ · دقت: ۹۳٪');
+      window.__shotToast('آفرین! ۳ ستاره', 'success', 'امتیاز: ۹۰٪ · شکل: ۹۳٪ · خط‌ها: ۳ از ۳ · ترتیب و جهت: ۳ از ۳');
       window.__shotToast('دانلود ناموفق: \u2066HTTP 503\u2069', 'error', 'Could not save the book.');
     });
     await shot('toasts');
