@@ -1,6 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { checkPatch, samplePoints, offPathStep, pickFontSize, judgeOptions } from '../../ui/src/handwriting/scoring.js';
+import { prepareReference, judgeTrace } from '../../ui/src/handwriting/matcher.js';
+import { wordReference } from '../../ui/src/handwriting/references.js';
 
 test('check patch never lowers stars and never unmarks learned', () => {
   const r = (score, stars) => ({ score, stars });
@@ -42,4 +44,25 @@ test('judge options: 50 device pixels of pen travel, a fifth of the pen as the s
   const round = (o) => ({ floor: +o.floor.toFixed(6), minLength: +o.minLength.toFixed(6) });
   assert.deepEqual(round(judgeOptions(16, 400, 800)), { floor: 3.2, minLength: 25 });
   assert.deepEqual(round(judgeOptions(12, 380, 380)), { floor: 2.4, minLength: 50 });
+});
+
+test('the result in words: faults per stroke, joined strokes as one line, a word\'s letters by name; the breakdown', async () => {
+  const { faultLines, breakdownText } = await import('../../ui/src/handwriting/tracing.js');
+  const s = (index, drawn, ...faults) => ({ index, drawn, quality: 0, faults });
+  const cases = [
+    [{ strokes: [s(0, 0), s(1, 1)], extra: [] }, []],
+    [{ strokes: [s(0, 0, 'joined'), s(1, 0, 'joined'), s(2, 1), s(3, -1, 'missing')], extra: [2] },
+      ['خط ۱ و ۲ یکسره کشیده شد؛ جدا بنویس', 'خط ۴: کشیده نشد', 'یک خط اضافه']],
+    [{ strokes: [s(0, 1, 'order'), s(1, 0), s(2, 2, 'shape', 'direction')], extra: [3, 4] },
+      ['خط ۱: ترتیب اشتباه', 'خط ۳: شکلش درست نیست، جهت اشتباه', '۲ خط اضافه']],
+  ];
+  for (const [result, lines] of cases) assert.deepEqual(faultLines(result), lines);
+
+  // "dog" written as "bog": the d is named, the o and the g are not
+  const ref = wordReference('dog');
+  const drawn = wordReference('bog').strokes;
+  const r = judgeTrace(prepareReference(ref.strokes, ref.size, ref.letters), drawn);
+  assert.deepEqual(faultLines(r, ref.chars).map((l) => l.split(':')[0]), ['حرف «d»']);
+  assert.ok(r.stars <= 1);
+  assert.equal(breakdownText({ measures: { shape: 96, strokes: 3, total: 4, inTurn: 2 } }), 'شکل: ۹۶٪ · خط‌ها: ۳ از ۴ · ترتیب و جهت: ۲ از ۴');
 });
