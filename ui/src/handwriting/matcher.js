@@ -25,8 +25,9 @@
 //    which a stroke scrawled back and forth cannot hide), both relative to
 //    the character's size.
 // The score is the mean mark weighted by the medians' lengths, an extra
-// stroke counting as half an average one missed. Any fault keeps it below 3 stars; a missing, joined or extra stroke,
-// or a stroke of clearly another shape, keeps it below 2 (never "learned").
+// stroke counting as half an average one missed. Any fault keeps it below
+// 3 stars; a missing, joined or extra stroke, or a stroke of clearly another
+// shape, keeps it below 2 (never "learned").
 // All distances are relative to `size`, so the judgement is the same on any
 // canvas size and any device pixel ratio.
 
@@ -37,15 +38,15 @@ export const FAULT_SCORE_CAP = 84;           // any fault keeps the score below 
 export const GRAVE_SCORE_CAP = 60;           // a missing, joined, extra or wrong stroke: below 2
 export const SAMPLES = 32;                   // points per resampled stroke
 export const SCALE_RANGE = [0.6, 1.3];       // sizes of the drawing the placement accepts
-export const MEAN_NEAR = 0.045;               // warping distance with full marks (share of the size)
-export const MEAN_FAR = 0.1;                // and with none
-export const PEAK_NEAR = 0.085;               // Fréchet distance with full marks
-export const PEAK_FAR = 0.135;                 // and with none
+export const MEAN_NEAR = 0.045;              // warping distance with full marks (share of the size)
+export const MEAN_FAR = 0.1;                 // and with none
+export const PEAK_NEAR = 0.085;              // Fréchet distance with full marks
+export const PEAK_FAR = 0.135;               // and with none
 export const MATCH_LIMIT = 0.22;             // a stroke farther than this from a median is no match
 export const TAP = 0.03;                     // strokes shorter than this share are taps
 export const DOT = 0.08;                     // reference strokes shorter than this share are dots
 export const JOINED_MARGIN = 0.7;            // a joined path fits both medians this much better than one
-export const SHAPE_MARK = 0.7;              // a mark below this names the stroke's shape
+export const SHAPE_MARK = 0.7;               // a mark below this names the stroke's shape
 export const WRONG_MARK = 0.45;              // below this the stroke is another shape
 export const DIRECTION_FACTOR = 0.6;         // marks kept by a stroke drawn backwards
 export const ORDER_FACTOR = 0.8;             // marks kept by a stroke drawn out of turn
@@ -342,6 +343,8 @@ export function judgeTrace(reference, drawnStrokes, opts = {}) {
     if (!best) continue;
     const q = Math.min(weight(best.w.mean, meanNear, meanFar), weight(best.w.peak, peakNear, peakFar));
     for (const j of [k, k + 1]) {
+      // a stroke paired with one of the two before is extra now
+      if (match[j] >= 0 && match[j] !== best.i) used.delete(match[j]);
       match[j] = best.i;
       Object.assign(results[j], { drawn: drawn[best.i].index, quality: q, faults: ['joined'], fit: { mean: best.w.mean / S, peak: best.w.peak / S } });
       shape[j] = q;
