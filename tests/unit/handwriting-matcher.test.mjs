@@ -3,9 +3,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  prepareReference, judgeTrace, assign, longestIncreasing, starsForScore, distanceToReference, warp,
+  prepareReference, judgeTrace, assign, longestIncreasing, starsForScore, distanceToReference, warp, warpBound,
 } from '../../ui/src/handwriting/matcher.js';
-import { flattenPath, polylineLength, resample } from '../../ui/src/handwriting/geometry.js';
+import { flattenPath, polylineLength, resample, bounds } from '../../ui/src/handwriting/geometry.js';
 
 // A plus sign in a 100-unit box: a horizontal (left to right), then a
 // vertical (top to bottom); and a dot below it.
@@ -78,6 +78,14 @@ test('warping and Fréchet distances of point lists', () => {
   // back and forth: a small mean gap hides it, the Fréchet distance does not
   const zigzag = warp(resample([[0, 0], [10, 0], [0, 0], [10, 0]], 31), line);
   assert.ok(zigzag.mean < 2.5 && zigzag.peak >= 5);
+  // the cheap bound that spares far pairs never exceeds the warping distance
+  let seed = 11;
+  const rand = () => ((seed = (seed * 1103515245 + 12345) >>> 0) / 2 ** 32);
+  const line3 = () => { const s = resample(Array.from({ length: 4 }, () => [rand() * 100, rand() * 100]), 16); return { samples: s, box: bounds(s) }; };
+  for (let k = 0; k < 200; k++) {
+    const a = line3(), b = line3();
+    assert.ok(warpBound(a, b) <= warp(a.samples, b.samples).mean + 1e-9);
+  }
 });
 
 test('taps and tiny strokes are nothing drawn; a tap can stand for a dot', () => {

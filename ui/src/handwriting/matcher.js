@@ -183,6 +183,23 @@ function joinedSamples(reference, k) {
 const centre = (b) => [(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2];
 const clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));
 
+// Distance from a point to a box (0 inside).
+const toBox = (p, b) => {
+  const dx = Math.max(b.x0 - p[0], 0, p[0] - b.x1), dy = Math.max(b.y0 - p[1], 0, p[1] - b.y1);
+  return Math.sqrt(dx * dx + dy * dy);
+};
+
+// A lower bound of the warping distance of two lines ({ samples, box }):
+// every point is paired at least once, each pair is at least as far apart
+// as either point from the other line's box, and a path has fewer than
+// n + m pairs. Cheap, so far pairs are never warped.
+export function warpBound(a, b) {
+  let sum = 0;
+  for (const p of a.samples) sum += toBox(p, b.box);
+  for (const p of b.samples) sum += toBox(p, a.box);
+  return sum / 2 / (a.samples.length + b.samples.length - 1);
+}
+
 // The placement of the drawing on the character's box, p -> u p + t: first
 // box centre on box centre with the scale of the boxes' width plus height.
 function boxPlacement(drawnBox, refBox) {
@@ -244,6 +261,7 @@ function pairUp(reference, drawn, place, limit, sure) {
         c = Math.hypot(ax - bx, ay - by);
         warps[j][i] = { fw: { mean: c, peak: c }, bw: { mean: c, peak: c } };
       } else {
+        if (warpBound(d, r) >= limit) continue;
         const fw = warp(d.samples, r.samples);
         const bw = fw.peak <= sure ? fw : warp(d.samples, r.samples, true);
         warps[j][i] = { fw, bw };
