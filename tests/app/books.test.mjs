@@ -1,5 +1,6 @@
 // The book button in the real program: the French book lands in the
-// learner's download folder, byte for byte the book the build generated.
+// learner's download folder under a name saying what it is, byte for byte
+// the book the build generated.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, existsSync, writeFileSync, mkdirSync } from 'node:fs';
@@ -25,12 +26,13 @@ test('settings → book button saves the French book into the desktop download f
     await new Promise((r) => setTimeout(r, 800));
     clickAt(win, 640, 500); // the book button in the settings dialog
     await app.waitFor(/bridge: vlDownloadPDFFor\n/, 10000);
-    const saved = join(home, 'Téléchargements', 'kana-tovari-book-fr.pdf');
+    const saved = join(home, 'Téléchargements', 'velmora-french-vocabulary.pdf');
     for (let i = 0; i < 50 && !existsSync(saved); i++) await new Promise((r) => setTimeout(r, 100));
     await new Promise((r) => setTimeout(r, 400));
     savePng(join(ROOT, 'build', 'screenshots', 'app-book-saved.png'), grabWindow(win));
     assert.ok(readFileSync(saved).equals(readFileSync(BOOK)), 'the saved book is the generated one');
-    assert.equal(existsSync(join(home, 'Downloads', 'kana-tovari-book-fr.pdf')), false);
+    assert.equal(existsSync(join(home, 'Downloads', 'velmora-french-vocabulary.pdf')), false);
+    assert.equal(existsSync(join(home, 'Téléchargements', 'kana-tovari-book-fr.pdf')), false, 'saved under its new name only');
   } finally {
     app.kill('SIGTERM');
   }
