@@ -681,7 +681,7 @@ void drawKana(Doc& d, const std::vector<Stroke>& strokes, double x, double y, do
   if (!d.drawing() || strokes.empty()) return;
   cairo_t* cr = d.cr();
   const double k = box * 0.88 / kKanaBox, ox = x + box * 0.06, oy = y + box * 0.06;
-  const int last = m.upto < 0 ? static_cast<int>(strokes.size()) - 1 : std::min<int>(m.upto, strokes.size() - 1);
+  const int last = m.upto < 0 ? static_cast<int>(strokes.size()) - 1 : std::min(m.upto, static_cast<int>(strokes.size()) - 1);
   cairo_save(cr);
   cairo_translate(cr, ox, oy);
   cairo_scale(cr, k, k);
@@ -858,9 +858,9 @@ void kanaPage(Doc& d, const json& texts, const json& groups, const json& k) {
   d.para(str(t, "order_fa") + " — " + str(t, "order_en"), Style{kBody, 12, true, kAccent}, 4);
   const double cell = 62, gap = 6;
   const double stripY = d.y();
-  const double stripW = strokes.size() * (cell + gap) - gap;
+  const double stripW = static_cast<double>(strokes.size()) * (cell + gap) - gap;
   for (size_t i = 0; i < strokes.size(); ++i) {
-    const double x = kMargin + i * (cell + gap);
+    const double x = kMargin + static_cast<double>(i) * (cell + gap);
     writingBox(d, x, stripY, cell);
     KanaMarks m;
     m.upto = static_cast<int>(i);
