@@ -37,6 +37,14 @@ function codePointsOf(value) {
   // Digits, punctuation and the page numbers' characters in every book.
   for (let cp = 0x20; cp < 0x7f; cp++) cps.add(cp);
   for (const ch of '۰۱۲۳۴۵۶۷۸۹«»·—–’‘“”…\u200c\u200f') cps.add(ch.codePointAt(0));
+  // The Arabic presentation forms stay in the Persian font's character map:
+  // Cairo names each joined letter form by them in the text map, so readers
+  // that take text from the glyphs alone (not from the lines' ActualText)
+  // still get letters.
+  if ([...cps].some((cp) => cp >= 0x600 && cp <= 0x6ff)) {
+    for (let cp = 0xfb50; cp <= 0xfdff; cp++) cps.add(cp);
+    for (let cp = 0xfe70; cp <= 0xfefc; cp++) cps.add(cp);
+  }
   return cps;
 }
 
