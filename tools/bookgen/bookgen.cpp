@@ -1097,9 +1097,12 @@ struct VocabPlan {
 };
 
 // The key a word is sorted by in the index: letters without accents and
-// case, a French article aside; katakana sorted with hiragana.
+// case, a French article aside; katakana sorted with hiragana, and a
+// Japanese word by its kana alone (not the kanji in brackets after it).
 std::string sortKey(const std::string& word, const std::string& code) {
   std::string w = word;
+  if (const size_t bracket = w.find("（"); code == "ja" && bracket != std::string::npos && bracket > 0)
+    w = w.substr(0, bracket);
   if (code == "fr")
     for (const char* art : {"l'", "l’", "le ", "la ", "les ", "un ", "une ", "des "})
       if (w.rfind(art, 0) == 0) {
