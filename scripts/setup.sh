@@ -19,11 +19,12 @@ if [[ "${1:-}" == "--tests" ]]; then
   # gstreamer1.0-plugins-bad: a fake audio sink for playback on machines without a sound card;
   # sqlite3: reads the web view's local-storage database in the app tests;
   # x11-apps: xwd, to read the pixels of the app's window;
-  # poppler-utils: reads the generated books back (pdfinfo, pdffonts, pdftotext).
+  # poppler-utils: reads the generated books back (pdfinfo, pdffonts, pdftotext);
+  # qpdf: checks the books' structure and reads their links.
   # desktop-file-utils, appstream, file: check the installed desktop entry,
   # metainfo and icons; dpkg-dev, lintian: build and check the Debian package.
   packages+=(googletest libgtest-dev xvfb xauth xdotool openbox chromium dbus-x11 gstreamer1.0-plugins-bad sqlite3 x11-apps
-    poppler-utils desktop-file-utils appstream file dpkg-dev lintian)
+    poppler-utils qpdf desktop-file-utils appstream file dpkg-dev lintian)
 fi
 if [[ "${1:-}" == "--package" ]]; then
   # dpkg-dev: dpkg-shlibdeps computes the package's dependencies from the binary.

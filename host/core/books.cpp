@@ -15,6 +15,14 @@ std::string vocabularyBookFor(const std::string& lang) {
   return "kana-tovari-book-ja.pdf";
 }
 
+std::string savedBookName(const std::string& fileName) {
+  if (fileName == kKanaBook) return "velmora-kana-workbook.pdf";
+  if (fileName == "kana-tovari-book-ja.pdf") return "velmora-japanese-vocabulary.pdf";
+  if (fileName == "kana-tovari-book-en.pdf") return "velmora-english-vocabulary.pdf";
+  if (fileName == "kana-tovari-book-fr.pdf") return "velmora-french-vocabulary.pdf";
+  return fileName;
+}
+
 std::string embeddedBookName(const std::string& fileName) { return "books/" + fileName; }
 
 std::string chooseFolder(const std::vector<std::string>& candidates) {
@@ -51,7 +59,7 @@ std::string savedBookReply(const SavedBook& saved) {
 namespace {
 std::string saveBook(const std::string& fileName, const BookLookup& books, const FolderList& folders) {
   auto data = books(embeddedBookName(fileName));
-  return savedBookReply(savePDFToDownloads(data.value_or(std::string_view()), fileName, folders()));
+  return savedBookReply(savePDFToDownloads(data.value_or(std::string_view()), savedBookName(fileName), folders()));
 }
 }  // namespace
 

@@ -15,6 +15,11 @@ inline constexpr const char* kKanaBook = "kana-tovari-book.pdf";
 // French have their own, every other code gets the Japanese book.
 std::string vocabularyBookFor(const std::string& lang);
 
+// The name a carried book is saved under in the download folder, saying what
+// the book is ("velmora-kana-workbook.pdf", "velmora-french-vocabulary.pdf",
+// ...); the carried names stay as they are. Unknown names are kept.
+std::string savedBookName(const std::string& fileName);
+
 // The embedded name of a book file ("books/" + file name).
 std::string embeddedBookName(const std::string& fileName);
 
@@ -40,9 +45,9 @@ std::string savedBookReply(const SavedBook& saved);
 using BookLookup = std::function<std::optional<std::string_view>(const std::string& embeddedName)>;
 using FolderList = std::function<std::vector<std::string>()>;
 
-// vlDownloadPDF: saves the kana book.
+// vlDownloadPDF: saves the kana workbook (as savedBookName names it).
 std::string downloadPDF(const BookLookup& books, const FolderList& folders);
-// vlDownloadPDFFor: saves the vocabulary book of `lang`.
+// vlDownloadPDFFor: saves the vocabulary book of `lang` (as savedBookName names it).
 std::string downloadPDFFor(const std::string& lang, const BookLookup& books, const FolderList& folders);
 
 }  // namespace vl

@@ -1,10 +1,12 @@
-// The generated books read back with poppler's tools: page size and count,
-// fonts, outline, the document information, words of every language, sizes,
-// and a second generation from the same inputs giving the same bytes.
+// The generated books read back with poppler's tools and qpdf: page size and
+// count, fonts, outline, the document information, a clean structure, links
+// that go where their lines say, Persian text that extracts whole, words of
+// every language, sizes, and a second generation from the same inputs giving
+// the same bytes.
 // Run by CTest with the build's paths in the environment.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { readFileSync, statSync, mkdtempSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
@@ -14,6 +16,16 @@ const data = JSON.parse(readFileSync(dataPath, 'utf8'));
 const run = (cmd, ...args) => execFileSync(cmd, args, { encoding: 'utf8', maxBuffer: 64 << 20 });
 // pdftotext marks right-to-left runs with embedding controls; words are compared without them.
 const plain = (s) => s.replace(/[\u202a-\u202e]/g, '');
+
+const unescapeXml = (s) => s.replace(/&(amp|lt|gt|quot|apos);/g, (_, e) => ({ amp: '&', lt: '<', gt: '>', quot: '"', apos: "'" })[e]);
+// Each book read once: its text page by page, and its words with their boxes.
+const memo = new Map();
+const once = (key, f) => (memo.has(key) ? memo.get(key) : memo.set(key, f()).get(key));
+const pageText = (file, page) => once(`text:${file}`, () => plain(run('pdftotext', file, '-')).split('\f'))[page - 1];
+const pageWords = (file, page) => once(`bbox:${file}`, () => run('pdftotext', '-bbox', file, '-').split('<page ').slice(1)
+  .map((p) => [...p.matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</g)]
+    .map((m) => ({ x: (Number(m[1]) + Number(m[3])) / 2, y: (Number(m[2]) + Number(m[4])) / 2, text: plain(unescapeXml(m[5])) }))))[page - 1];
+const allText = (file) => { pageText(file, 1); return memo.get(`text:${file}`).join('\f'); };
 
 // Titles of the outline entries (cairo writes them as UTF-16BE hex strings).
 function outlineTitles(file) {
@@ -55,8 +67,10 @@ test('every book: A4, plausible page count, information, embedded subset fonts o
       assert.match(name, /^[A-Z]{6}\+(Vazirmatn|NotoSansJP|NotoSerifJP)/, `${b.file}: only the app's families`);
     }
     const families = new Set(rows.map(([n]) => n.replace(/^[A-Z]{6}\+/, '').replace(/(Thin|ExtraLight)?-.*$/, '')));
-    const want = b.file === 'kana-tovari-book.pdf' ? ['Vazirmatn', 'NotoSansJP', 'NotoSerifJP'] : ['Vazirmatn'];
+    const want = b.file === 'kana-tovari-book.pdf' ? ['Vazirmatn', 'NotoSansJP'] : ['Vazirmatn'];
     for (const f of want) assert.ok(families.has(f), `${b.file} uses ${f}: ${[...families]}`);
+    // The kana are drawn from the app's strokes, never from the serif face.
+    assert.ok(!families.has('NotoSerifJP'), `${b.file}: ${[...families]}`);
   }
 });
 
@@ -71,7 +85,7 @@ test('kana book: an outline per script with every kana, and the words of its pag
   const page = plain(run('pdftotext', '-f', '4', '-l', '4', path, '-'));
   for (const word of ['あ', 'あい', 'love', 'عشق', 'morning', 'Horizontal curve, Left to right', 'Stroke order', 'Sounds like “ah”'])
     assert.ok(page.includes(word), `page of あ has ${word}:\n${page}`);
-  const all = plain(run('pdftotext', path, '-'));
+  const all = allText(path);
   for (const word of ['ン', 'オレンジ', 'orange', 'پرتقال', 'Katakana', 'Tracing practice']) assert.ok(all.includes(word), word);
 });
 
@@ -87,7 +101,7 @@ test('vocabulary books: contents, an outline entry per category, and every langu
     const { titles, hasOutline } = outlineTitles(path);
     assert.ok(hasOutline, c.file);
     for (const cat of c.lang.categories) assert.ok(titles.includes(`${cat.title_fa} — ${cat.title_en}`), `${c.file}: ${cat.title_en}`);
-    const text = plain(run('pdftotext', path, '-'));
+    const text = allText(path);
     assert.ok(text.includes('Contents'), c.file);
     for (const w of samples[c.code]) assert.ok(text.includes(w), `${c.file} has ${w}`);
     // Every word of the catalogue is in its book.
@@ -99,6 +113,176 @@ test('vocabulary books: contents, an outline entry per category, and every langu
       assert.ok(text.includes(`${w.word} (${short})`), `${c.file}: ${w.word} (${short})`);
     }
   }
+});
+
+const allBooks = ['kana-tovari-book.pdf', ...vocabCases.map((c) => c.file)];
+
+test('every book passes qpdf --check without a warning', () => {
+  for (const name of allBooks) {
+    const r = spawnSync('qpdf', ['--check', join(dir, name)], { encoding: 'utf8' });
+    assert.equal(r.status, 0, `${name}: ${r.stdout}${r.stderr}`);
+    assert.doesNotMatch(r.stdout + r.stderr, /WARNING|damaged|reconstruct/i, name);
+    assert.match(r.stdout, /No syntax or stream encoding errors found/, name);
+  }
+});
+
+// The pages of a book with their link areas, read through qpdf's JSON form:
+// [{ page, links: [{ rect: [x0, y0, x1, y1], dest }] }] with 1-based pages.
+function linksOf(file) {
+  const j = JSON.parse(run('qpdf', '--json=2', '--json-key=pages', '--json-key=qpdf', file));
+  const objects = j.qpdf[1];
+  const pageOf = new Map(j.pages.map((p, i) => [p.object, i + 1]));
+  return j.pages.map((p, i) => ({
+    page: i + 1,
+    links: (objects[`obj:${p.object}`].value['/Annots'] || []).map((a) => {
+      const v = objects[`obj:${a}`].value;
+      assert.equal(v['/Subtype'], '/Link');
+      return { rect: v['/Rect'], dest: pageOf.get(v['/Dest'][0]) };
+    }),
+  }));
+}
+
+const FA_DIGITS = '۰۱۲۳۴۵۶۷۸۹';
+const fromFaDigits = (s) => Number([...s].map((c) => FA_DIGITS.indexOf(c)).join(''));
+
+// The words whose centre lies in a link area (PDF points, y up) of a page.
+const textIn = (file, page, [x0, y0, x1, y1]) => pageWords(file, page)
+  .filter((w) => w.x >= x0 && w.x <= x1 && 841.89 - w.y >= y0 && 841.89 - w.y <= y1).map((w) => w.text).join(' ');
+
+test('contents and index lines link to the page they print; the kana chart links to each kana', () => {
+  for (const c of vocabCases) {
+    const path = join(dir, c.file);
+    const pages = linksOf(path);
+    // Contents: page 2 on, up to the first page without links.
+    const contents = [];
+    for (let p = 2; pages[p - 1].links.length; p++) contents.push(...pages[p - 1].links.map((l) => ({ ...l, page: p })));
+    const sections = c.lang.categories.length + 1 + (c.code === 'ja' ? 0 : 1);  // categories, index, reading key
+    assert.equal(contents.length, sections, c.file);
+    for (const l of contents) {
+      // The page number stands at the line's left end.
+      const [x0, y0, , y1] = l.rect;
+      const printed = textIn(path, l.page, [x0, y0, x0 + 40, y1]).match(/[۰-۹]+/g);
+      assert.ok(printed, `${c.file}: a contents line without its page: ${textIn(path, l.page, l.rect)}`);
+      assert.equal(printed.length, 1, textIn(path, l.page, l.rect));
+      assert.equal(l.dest, fromFaDigits(printed[0]), `${c.file}: ${textIn(path, l.page, l.rect).trim()}`);
+    }
+    // The category a contents line names starts on the page it links to.
+    for (const [i, cat] of c.lang.categories.entries()) {
+      const l = contents[i + (c.code === 'ja' ? 0 : 1)];
+      assert.ok(textIn(path, l.page, l.rect).includes(cat.title_en), `${c.file}: line of ${cat.title_en}`);
+      assert.ok(pageText(path, l.dest).includes(cat.title_en),
+        `${c.file}: ${cat.title_en} on page ${l.dest}`);
+    }
+    // Index: one linked line per word, the printed page being the word's page.
+    const index = pages.filter((p) => p.page > contents.at(-1).page && p.links.length);
+    const lines = index.flatMap((p) => p.links.map((l) => ({ ...l, page: p.page })));
+    const words = c.lang.categories.flatMap((cat) => cat.words);
+    assert.equal(lines.length, words.length, c.file);
+    for (const l of lines.filter((_, i) => i % 37 === 0)) {
+      const t = textIn(path, l.page, l.rect);
+      const [, y0, x1, y1] = l.rect;
+      const printed = textIn(path, l.page, [x1 - 30, y0, x1, y1]).match(/[۰-۹]+/g);
+      assert.ok(printed && printed.length === 1, t);
+      assert.equal(l.dest, fromFaDigits(printed[0]), `${c.file}: index line ${t.trim()}`);
+      const word = t.replace(/[۰-۹]+/, '').trim();
+      assert.ok(pageText(path, l.dest).includes(word),
+        `${c.file}: ${word} on page ${l.dest}`);
+    }
+  }
+  // The kana book: a chart per script whose cells go to the kana's own page.
+  const path = join(dir, 'kana-tovari-book.pdf');
+  const pages = linksOf(path);
+  const charts = pages.filter((p) => p.links.length);
+  assert.deepEqual(charts.map((p) => p.links.length), ['hiragana', 'katakana'].map((s) => data.kana.filter((k) => k.script === s).length));
+  for (const l of charts.flatMap((p) => p.links.map((x) => ({ ...x, page: p.page })))) {
+    const romaji = textIn(path, l.page, l.rect).trim();
+    const head = pageText(path, l.dest);
+    assert.ok(new RegExp(`^${romaji}$`, 'm').test(head), `chart cell ${romaji} → page ${l.dest}`);
+  }
+});
+
+test('the kana chart: five columns by vowel, romaji under each kana, a row per group', () => {
+  const path = join(dir, 'kana-tovari-book.pdf');
+  const text = plain(run('pdftotext', '-layout', '-f', '3', '-l', '3', path, '-'));
+  const rows = text.split('\n').map((l) => l.trim().split(/\s+/)).filter((r) => r.every((w) => /^[a-z]+$/.test(w)));
+  assert.deepEqual(rows.slice(0, 3), [['a', 'i', 'u', 'e', 'o'], ['ka', 'ki', 'ku', 'ke', 'ko'], ['sa', 'shi', 'su', 'se', 'so']]);
+  assert.deepEqual(rows.find((r) => r[0] === 'ya'), ['ya', 'yu', 'yo']);
+});
+
+test('Persian text extracts in logical order with its spaces and non-joiners', () => {
+  const ja = allText(join(dir, 'kana-tovari-book-ja.pdf'));
+  for (const phrase of ['سگ می‌دود', 'پرنده‌ها پرواز می‌کنند', 'گربه دوست دارم', 'فهرست مطالب', 'نمایه‌ی واژه‌ها'])
+    assert.ok(ja.includes(phrase), phrase);
+  // Every multi-word Persian meaning of the Japanese book made of words
+  // alone is found as written. (Poppler orders the pieces of a right-to-left
+  // line around brackets, commas and digits by the page's main direction;
+  // on pages mostly in Latin and Japanese letters those come out in display
+  // order.)
+  const meanings = data.vocab.ja.categories.flatMap((c) => c.words.map((w) => w.meaning_fa)).filter((m) => m.includes(' '));
+  const wordsOnly = meanings.filter((m) => /^[\u0600-\u06ff\u200c ]+$/.test(m) && !/[\u060c\u061b\u061f\u06f0-\u06f9]/.test(m));
+  assert.ok(wordsOnly.length > 50, `${wordsOnly.length}`);
+  const oneLine = ja.replace(/\n/g, ' ');
+  assert.deepEqual(wordsOnly.filter((m) => !oneLine.includes(m)), []);
+  // Example translations with a non-joiner in the English and French books.
+  for (const c of vocabCases.filter((x) => x.code !== 'ja')) {
+    const text = allText(join(dir, c.file)).replace(/\n/g, ' ');
+    // One-line sentences with a non-joiner, without their closing mark (which poppler
+    // sets at the line's start on a page mostly in Latin letters).
+    const samples = c.lang.categories.flatMap((cat) => cat.words.map((w) => w.example_fa.replace(/[.!؟?]$/, '')))
+      .filter((s) => s.length <= 40 && s.includes('\u200c') && /^[\u0600-\u06ff\u200c ]+$/.test(s) && !/[\u060c\u061b\u06f0-\u06f9]/.test(s));
+    assert.ok(samples.length > 20, `${c.file}: ${samples.length}`);
+    assert.deepEqual(samples.filter((s) => !text.includes(s)), [], c.file);
+  }
+  // The kana book's own pages.
+  const kana = plain(run('pdftotext', '-f', '2', '-l', '2', join(dir, 'kana-tovari-book.pdf'), '-'));
+  assert.ok(kana.includes(data.texts.kana.howto_title_fa), kana);
+  assert.ok(kana.replace(/\n/g, ' ').includes('واژه‌های نمونه را بلند بخوانید'), kana);
+});
+
+test('vocabulary books: no repetition, the reading key, categories flowing on', () => {
+  for (const c of vocabCases) {
+    const path = join(dir, c.file);
+    const text = allText(path);
+    const words = c.lang.categories.flatMap((cat) => cat.words);
+    // An example whose "translation" is itself appears once (examples shared by two words aside).
+    const count = (s) => text.split(s).length - 1;
+    const examples = words.map((w) => w.example);
+    const same = words.filter((w) => w.example_en === w.example && examples.filter((e) => e === w.example).length === 1);
+    if (c.code === 'en') assert.ok(same.length > 100, `${same.length}`);
+    for (const w of same.slice(0, 60)) assert.equal(count(w.example), 1, `${c.file}: ${w.example}`);
+    // The reading key of the guide, for the respelled languages.
+    const key = data.readingKey[c.code];
+    if (key) {
+      assert.ok(text.includes('Reading key'), c.file);
+      for (const r of key.rows) assert.ok(text.includes(r.sample), `${c.file}: ${r.sample}`);
+    } else {
+      assert.ok(!text.includes('Reading key'), c.file);
+    }
+    // Many categories start on the page where the one before ends.
+    const pages = linksOf(path);
+    const starts = pages[1].links.concat(pages[2].links).map((l) => l.dest);
+    const catStarts = starts.slice(key ? 1 : 0, (key ? 1 : 0) + c.lang.categories.length);
+    let shared = 0;
+    for (let i = 1; i < catStarts.length; i++) {
+      const prevWords = c.lang.categories[i - 1].words;
+      const page = pageText(path, catStarts[i]);
+      if (page.includes(prevWords.at(-1).word)) shared++;
+    }
+    assert.ok(shared >= (catStarts.length - 1) / 3, `${c.file}: ${shared} of ${catStarts.length - 1}`);
+  }
+});
+
+test('covers: the title mark and titles stay inside the band and the page', () => {
+  for (const name of allBooks) {
+    const bbox = run('pdftotext', '-bbox', '-f', '1', '-l', '1', join(dir, name), '-');
+    for (const m of bbox.matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</g)) {
+      const [x0, y0, x1] = m.slice(1, 4).map(Number);
+      assert.ok(x0 >= 40 && x1 <= 595.276 - 40, `${name}: ${m[5]} at ${x0}–${x1}`);
+      if (y0 < 250) assert.ok(Number(m[4]) <= 250, `${name}: ${m[5]} leaves the band`);
+    }
+  }
+  // French: "Français" whole on one line.
+  assert.match(plain(run('pdftotext', '-f', '1', '-l', '1', join(dir, 'kana-tovari-book-fr.pdf'), '-')), /^Français$/m);
 });
 
 test('the same inputs give byte-identical books', () => {

@@ -170,6 +170,46 @@ test('host record fills the page; theme choice saves only the theme', async () =
   } finally { await close(); }
 });
 
+test('kana workbook: offered in the kana learn and practice views and, for Japanese, in the settings dialog, with its own toast', async () => {
+  const { page, close } = await open({ host: standInHost, hostArg: { init: { learning_lang: 'ja' } } });
+  try {
+    const workbookToast = [{ cls: 'toast success', msg: 'کتاب کار کانا در مسیر زیر ذخیره شد:', desc: '/home/u/Downloads/kana-tovari-book.pdf' }];
+    const clickAndRead = async (sel) => {
+      await page.evaluate(() => document.getElementById('toast-container').replaceChildren());
+      await page.click(sel);
+      await page.waitForFunction(() => document.querySelector('#toast-container .toast'));
+      return toasts(page);
+    };
+    for (const tab of ['learn', 'practice']) {
+      await page.click(`#tab-strip [data-tab="${tab}"]`);
+      const btn = `#${tab}-group-list .kana-workbook-btn`;
+      assert.match(await text(page, btn), /کتاب کار کانا/, tab);
+      assert.deepEqual(await clickAndRead(btn), workbookToast, tab);
+    }
+    await page.click('#settings-btn');
+    assert.equal(await page.isVisible('#download-workbook-btn'), true);
+    assert.deepEqual(await clickAndRead('#download-workbook-btn'), workbookToast);
+    // The vocabulary button still saves the Japanese vocabulary book.
+    assert.deepEqual(await clickAndRead('#download-pdf-btn'),
+      [{ cls: 'toast success', msg: 'کتاب در مسیر زیر ذخیره شد:', desc: '/home/u/Downloads/kana-tovari-book-ja.pdf' }]);
+    const calls = await page.evaluate(() => window.__hostCalls.filter((c) => c[0].startsWith('vlDownloadPDF')));
+    assert.deepEqual(calls, [['vlDownloadPDF'], ['vlDownloadPDF'], ['vlDownloadPDF'], ['vlDownloadPDFFor', 'ja']]);
+    // A failed save says so.
+    await page.evaluate(() => { window.vlDownloadPDF = () => Promise.resolve('{"error":"disk full"}'); });
+    assert.deepEqual(await clickAndRead('#download-workbook-btn'), [{ cls: 'toast error', msg: 'دانلود ناموفق: \u2066disk full\u2069', desc: null }]);
+  } finally { await close(); }
+});
+
+test('kana workbook: not offered while English is learned', async () => {
+  const { page, close } = await open({ host: standInHost, hostArg: { init: { learning_lang: 'en' } } });
+  try {
+    await page.click('#tab-strip [data-tab="learn"]');
+    assert.equal(await page.locator('.kana-workbook-btn').count(), 0);
+    await page.click('#settings-btn');
+    assert.equal(await page.isVisible('#download-workbook-btn'), false);
+  } finally { await close(); }
+});
+
 test('book button: the three reply shapes, failures and the kana-book fallback', async () => {
   const { page, close } = await open({ host: standInHost, hostArg: { init: { learning_lang: 'en' } } });
   try {

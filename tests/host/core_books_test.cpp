@@ -61,32 +61,55 @@ class BookHome : public ::testing::Test {
 
 TEST_F(BookHome, FrenchBookGoesToDownloadsAndASecondSaveReplacesIt) {
   fs::create_directory(downloads_);
-  const std::string want = downloads_ + "/kana-tovari-book-fr.pdf";
+  const std::string want = downloads_ + "/velmora-french-vocabulary.pdf";
   std::ofstream(want) << "an older, different file that is longer than nothing at all";
   for (int i = 0; i < 2; ++i) {
     std::string reply = vl::downloadPDFFor("fr", lookup, folders());
     EXPECT_EQ(reply, R"({"path":")" + want + R"(","status":"ok"})");
     EXPECT_EQ(vl::readFile(want), kBooks.at("books/kana-tovari-book-fr.pdf"));
-    EXPECT_EQ(entries(downloads_), std::vector<std::string>{"kana-tovari-book-fr.pdf"}) << "no copy, no temporary file";
+    EXPECT_EQ(entries(downloads_), std::vector<std::string>{"velmora-french-vocabulary.pdf"}) << "no copy, no temporary file";
   }
   struct stat st {};
   ASSERT_EQ(::stat(want.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
-TEST_F(BookHome, LanguageCodesPickTheirBook) {
+TEST_F(BookHome, LanguageCodesPickTheirBookSavedUnderANameSayingWhatItIs) {
   fs::create_directory(downloads_);
-  const std::pair<const char*, const char*> cases[] = {
-      {"ja", "kana-tovari-book-ja.pdf"}, {"en", "kana-tovari-book-en.pdf"}, {"fr", "kana-tovari-book-fr.pdf"},
-      {"de", "kana-tovari-book-ja.pdf"}, {"", "kana-tovari-book-ja.pdf"},   {"FR", "kana-tovari-book-ja.pdf"},
+  struct Case {
+    const char* lang;
+    const char* carried;
+    const char* saved;
   };
-  for (auto [lang, file] : cases) {
+  const Case cases[] = {
+      {"ja", "kana-tovari-book-ja.pdf", "velmora-japanese-vocabulary.pdf"},
+      {"en", "kana-tovari-book-en.pdf", "velmora-english-vocabulary.pdf"},
+      {"fr", "kana-tovari-book-fr.pdf", "velmora-french-vocabulary.pdf"},
+      {"de", "kana-tovari-book-ja.pdf", "velmora-japanese-vocabulary.pdf"},
+      {"", "kana-tovari-book-ja.pdf", "velmora-japanese-vocabulary.pdf"},
+      {"FR", "kana-tovari-book-ja.pdf", "velmora-japanese-vocabulary.pdf"},
+  };
+  for (auto [lang, carried, saved] : cases) {
     auto reply = parse(vl::downloadPDFFor(lang, lookup, folders()));
-    EXPECT_EQ(reply["path"], downloads_ + "/" + file) << lang;
-    EXPECT_EQ(vl::readFile(downloads_ + "/" + file), kBooks.at(std::string("books/") + file)) << lang;
+    EXPECT_EQ(reply["path"], downloads_ + "/" + saved) << lang;
+    EXPECT_EQ(vl::readFile(downloads_ + "/" + saved), kBooks.at(std::string("books/") + carried)) << lang;
   }
-  EXPECT_EQ(parse(vl::downloadPDF(lookup, folders()))["path"], downloads_ + "/kana-tovari-book.pdf");
-  EXPECT_EQ(vl::readFile(downloads_ + "/kana-tovari-book.pdf"), "%PDF-kana");
+  EXPECT_EQ(parse(vl::downloadPDF(lookup, folders()))["path"], downloads_ + "/velmora-kana-workbook.pdf");
+  EXPECT_EQ(vl::readFile(downloads_ + "/velmora-kana-workbook.pdf"), "%PDF-kana");
+  // Only the four saved names are in the folder: no carried name, no temporary file.
+  EXPECT_EQ(entries(downloads_), (std::vector<std::string>{"velmora-english-vocabulary.pdf", "velmora-french-vocabulary.pdf",
+                                                           "velmora-japanese-vocabulary.pdf", "velmora-kana-workbook.pdf"}));
+}
+
+TEST(BookNames, TheSavedNameSaysWhichBookItIs) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"kana-tovari-book.pdf", "velmora-kana-workbook.pdf"},
+      {"kana-tovari-book-ja.pdf", "velmora-japanese-vocabulary.pdf"},
+      {"kana-tovari-book-en.pdf", "velmora-english-vocabulary.pdf"},
+      {"kana-tovari-book-fr.pdf", "velmora-french-vocabulary.pdf"},
+      {"other.pdf", "other.pdf"},
+  };
+  for (auto [carried, saved] : cases) EXPECT_EQ(vl::savedBookName(carried), saved) << carried;
 }
 
 TEST_F(BookHome, BridgeCallWithoutALanguageSavesTheJapaneseBook) {
@@ -95,41 +118,41 @@ TEST_F(BookHome, BridgeCallWithoutALanguageSavesTheJapaneseBook) {
   auto r = bridge.call("vlDownloadPDFFor", nlohmann::json::array({nullptr}));
   ASSERT_TRUE(r.ok);
   // The reply travels as a JSON string holding the JSON reply text.
-  EXPECT_EQ(parse(nlohmann::json::parse(r.value).get<std::string>())["path"], home_ + "/kana-tovari-book-ja.pdf");
+  EXPECT_EQ(parse(nlohmann::json::parse(r.value).get<std::string>())["path"], home_ + "/velmora-japanese-vocabulary.pdf");
 }
 
 TEST_F(BookHome, WithoutDownloadsTheBookGoesToTheHomeFolder) {
   std::ofstream(downloads_) << "a file named Downloads is not a folder";
   auto reply = parse(vl::downloadPDF(lookup, folders()));
   EXPECT_EQ(reply["status"], "ok");
-  EXPECT_EQ(reply["path"], home_ + "/kana-tovari-book.pdf");
-  EXPECT_EQ(vl::readFile(home_ + "/kana-tovari-book.pdf"), "%PDF-kana");
+  EXPECT_EQ(reply["path"], home_ + "/velmora-kana-workbook.pdf");
+  EXPECT_EQ(vl::readFile(home_ + "/velmora-kana-workbook.pdf"), "%PDF-kana");
 }
 
 TEST_F(BookHome, TheDesktopDownloadFolderComesFirst) {
   fs::create_directory(downloads_);
   fs::create_directory(home_ + "/Téléchargements");
   auto list = [this] { return std::vector<std::string>{home_ + "/Téléchargements", downloads_, home_}; };
-  EXPECT_EQ(parse(vl::downloadPDFFor("en", lookup, list))["path"], home_ + "/Téléchargements/kana-tovari-book-en.pdf");
+  EXPECT_EQ(parse(vl::downloadPDFFor("en", lookup, list))["path"], home_ + "/Téléchargements/velmora-english-vocabulary.pdf");
   // A configured folder that is gone falls back to Downloads.
-  fs::remove(home_ + "/Téléchargements/kana-tovari-book-en.pdf");
+  fs::remove(home_ + "/Téléchargements/velmora-english-vocabulary.pdf");
   fs::remove(home_ + "/Téléchargements");
-  EXPECT_EQ(parse(vl::downloadPDFFor("en", lookup, list))["path"], downloads_ + "/kana-tovari-book-en.pdf");
+  EXPECT_EQ(parse(vl::downloadPDFFor("en", lookup, list))["path"], downloads_ + "/velmora-english-vocabulary.pdf");
 }
 
 TEST_F(BookHome, FailedSavesReplyWithTheErrorAndLeaveNothingBehind) {
   fs::create_directory(downloads_);
   // The target name is taken by a folder: the rename fails after the data was written.
-  fs::create_directory(downloads_ + "/kana-tovari-book-fr.pdf");
+  fs::create_directory(downloads_ + "/velmora-french-vocabulary.pdf");
   auto reply = parse(vl::downloadPDFFor("fr", lookup, folders()));
   ASSERT_TRUE(reply.contains("error")) << reply;
   EXPECT_EQ(reply.size(), 1u);
-  EXPECT_NE(reply["error"].get<std::string>().find(downloads_ + "/kana-tovari-book-fr.pdf"), std::string::npos) << reply;
-  EXPECT_EQ(entries(downloads_), std::vector<std::string>{"kana-tovari-book-fr.pdf"}) << "no stray temporary file";
+  EXPECT_NE(reply["error"].get<std::string>().find(downloads_ + "/velmora-french-vocabulary.pdf"), std::string::npos) << reply;
+  EXPECT_EQ(entries(downloads_), std::vector<std::string>{"velmora-french-vocabulary.pdf"}) << "no stray temporary file";
 
   // A folder the learner may not write into (only meaningful without root's rights).
   if (::geteuid() != 0) {
-    fs::remove(downloads_ + "/kana-tovari-book-fr.pdf");
+    fs::remove(downloads_ + "/velmora-french-vocabulary.pdf");
     ::chmod(downloads_.c_str(), 0555);
     reply = parse(vl::downloadPDFFor("fr", lookup, folders()));
     EXPECT_NE(reply.value("error", "").find("Permission denied"), std::string::npos) << reply;

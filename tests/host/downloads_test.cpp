@@ -41,7 +41,7 @@ TEST(EmbeddedBooks, AreTheGeneratedFilesAndSaveWhole) {
   fs::create_directory(home + "/Downloads");
   const vl::BookLookup books = [](const std::string& n) { return vl::embeddedFile(n); };
   const std::string reply = vl::downloadPDFFor("fr", books, [&] { return std::vector<std::string>{home + "/Downloads", home}; });
-  const std::string path = home + "/Downloads/kana-tovari-book-fr.pdf";
+  const std::string path = home + "/Downloads/velmora-french-vocabulary.pdf";
   EXPECT_EQ(reply, R"({"path":")" + path + R"(","status":"ok"})");
   EXPECT_EQ(fs::file_size(path), vl::embeddedFile("books/kana-tovari-book-fr.pdf")->size());
   fs::remove_all(home);

@@ -1,10 +1,19 @@
 // Generates the four PDF books from the course content at build time:
 //   bookgen DATA.json FONT_DIR OUT_DIR
-// DATA.json is the snapshot written by inputs.mjs (kana table, vocabulary
-// catalogue, the books' own texts); FONT_DIR holds the app's font files, the
-// only fonts the layout may use. Text is laid out by Pango (HarfBuzz shaping,
-// FriBidi ordering) and drawn on Cairo's PDF surface, which embeds and subsets
-// the fonts and keeps the text extractable.
+// DATA.json is the snapshot written by inputs.mjs (kana table with the
+// strokes of each kana, vocabulary catalogue, the guide's reading key, the
+// books' own texts); FONT_DIR holds the app's font files, the only fonts the
+// layout may use. Text is laid out by Pango (HarfBuzz shaping, FriBidi
+// ordering) and drawn on Cairo's PDF surface, which embeds and subsets the
+// fonts and keeps the text extractable. The kana are drawn from the same
+// stroke outlines the app's animation uses, not from a font.
+//
+// Cairo writes the pages and the outline; the internal links (contents,
+// index, chart cells) and the document's language and reading direction are
+// appended afterwards as an incremental update with its own cross-reference
+// section (pdfupdate.h), because Cairo 1.16's link tags write link areas
+// without destinations and a cross-reference table that points at objects
+// it never writes.
 //
 // The output depends on the inputs only: the creation date comes from
 // SOURCE_DATE_EPOCH (a fixed date without it) and nothing else varies
@@ -15,20 +24,26 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "pdfupdate.h"
 
 using json = nlohmann::json;
 
@@ -50,13 +65,14 @@ constexpr Rgb kMuted{0.40, 0.40, 0.45};
 constexpr Rgb kAccent{0.62, 0.16, 0.22};  // the app's deep red
 constexpr Rgb kRule{0.80, 0.78, 0.76};
 constexpr Rgb kFaint{0.80, 0.80, 0.82};
+constexpr Rgb kDone{0.62, 0.62, 0.66};  // strokes already written in a stroke-order cell
 constexpr Rgb kBand{0.96, 0.94, 0.92};
+constexpr Rgb kWhite{1, 1, 1};
 
 // Font stacks: Persian and Latin text in Vazirmatn (Japanese falls through to
-// Noto Sans JP), Japanese words in Noto Sans JP, the large kana in Noto Serif JP.
+// Noto Sans JP), Japanese words in Noto Sans JP.
 constexpr const char* kBody = "Vazirmatn, Noto Sans JP";
 constexpr const char* kJapanese = "Noto Sans JP, Vazirmatn";
-constexpr const char* kGlyph = "Noto Serif JP";
 
 struct Style {
   const char* family = kBody;
@@ -82,12 +98,176 @@ std::string str(const json& j, const char* key) {
   return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// UTF-8 helpers for the few places that look at characters.
+std::vector<std::string> codePoints(const std::string& s) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < s.size();) {
+    size_t n = 1;
+    const unsigned char c = s[i];
+    if (c >= 0xf0) n = 4;
+    else if (c >= 0xe0) n = 3;
+    else if (c >= 0xc0) n = 2;
+    out.push_back(s.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+bool hasRightToLeft(const char* s) {
+  for (const char* p = s; *p;) {
+    gunichar c = g_utf8_get_char(p);
+    if ((c >= 0x0590 && c <= 0x08ff) || (c >= 0xfb1d && c <= 0xfdff) || (c >= 0xfe70 && c <= 0xfeff)) return true;
+    p = g_utf8_next_char(p);
+  }
+  return false;
+}
+
+// --------------------------------------------------------------- kana strokes
+
+// One stroke of a kana in the 1024-unit box (y down): its outline pieces as
+// path operations, an optional clip polygon, and its median in writing order.
+struct PathOp {
+  char op;  // 'M', 'C', 'Z'
+  double v[6];
+};
+struct Stroke {
+  std::vector<std::vector<PathOp>> outlines;
+  std::vector<std::pair<double, double>> clip;
+  std::vector<std::pair<double, double>> median;
+};
+constexpr double kKanaBox = 1024;
+
+// Parses SVG path data with the commands the stroke data uses (m, l, c, q, z
+// in either case); quadratic pieces become cubic ones.
+std::vector<PathOp> parsePath(const std::string& d) {
+  std::vector<PathOp> ops;
+  size_t i = 0;
+  char cmd = 0;
+  double cx = 0, cy = 0, sx = 0, sy = 0;
+  auto skip = [&] {
+    while (i < d.size() && (d[i] == ' ' || d[i] == ',' || d[i] == '\n' || d[i] == '\t')) ++i;
+  };
+  auto number = [&] {
+    skip();
+    size_t end = i;
+    if (end < d.size() && (d[end] == '-' || d[end] == '+')) ++end;
+    bool dot = false;
+    while (end < d.size() && (std::isdigit(static_cast<unsigned char>(d[end])) || (d[end] == '.' && !dot))) {
+      if (d[end] == '.') dot = true;
+      ++end;
+    }
+    if (end < d.size() && (d[end] == 'e' || d[end] == 'E')) {
+      ++end;
+      if (end < d.size() && (d[end] == '-' || d[end] == '+')) ++end;
+      while (end < d.size() && std::isdigit(static_cast<unsigned char>(d[end]))) ++end;
+    }
+    if (end == i) throw std::runtime_error("bad stroke path: " + d.substr(0, 40));
+    double v = std::strtod(d.substr(i, end - i).c_str(), nullptr);
+    i = end;
+    return v;
+  };
+  for (;;) {
+    skip();
+    if (i >= d.size()) break;
+    if (std::isalpha(static_cast<unsigned char>(d[i]))) cmd = d[i++];
+    const bool rel = std::islower(static_cast<unsigned char>(cmd));
+    const double ox = rel ? cx : 0, oy = rel ? cy : 0;
+    switch (std::tolower(static_cast<unsigned char>(cmd))) {
+      case 'm': {
+        double x = number() + ox, y = number() + oy;
+        ops.push_back({'M', {x, y}});
+        cx = sx = x;
+        cy = sy = y;
+        cmd = rel ? 'l' : 'L';  // further pairs are lines
+        break;
+      }
+      case 'l': {
+        double x = number() + ox, y = number() + oy;
+        ops.push_back({'C', {cx, cy, x, y, x, y}});
+        cx = x;
+        cy = y;
+        break;
+      }
+      case 'c': {
+        double v[6];
+        for (int k = 0; k < 6; ++k) v[k] = number() + (k % 2 ? oy : ox);
+        ops.push_back({'C', {v[0], v[1], v[2], v[3], v[4], v[5]}});
+        cx = v[4];
+        cy = v[5];
+        break;
+      }
+      case 'q': {
+        double qx = number() + ox, qy = number() + oy, x = number() + ox, y = number() + oy;
+        ops.push_back({'C', {cx + 2.0 / 3 * (qx - cx), cy + 2.0 / 3 * (qy - cy), x + 2.0 / 3 * (qx - x),
+                             y + 2.0 / 3 * (qy - y), x, y}});
+        cx = x;
+        cy = y;
+        break;
+      }
+      case 'z':
+        ops.push_back({'Z', {}});
+        cx = sx;
+        cy = sy;
+        break;
+      default:
+        throw std::runtime_error(std::string("unknown stroke path command ") + cmd);
+    }
+  }
+  return ops;
+}
+
+std::vector<std::pair<double, double>> pairsOf(const json& flat) {
+  std::vector<std::pair<double, double>> out;
+  if (!flat.is_array()) return out;
+  for (size_t k = 0; k + 1 < flat.size(); k += 2) out.emplace_back(flat[k].get<double>(), flat[k + 1].get<double>());
+  return out;
+}
+
+std::vector<Stroke> strokesOf(const json& k) {
+  std::vector<Stroke> out;
+  if (!k.contains("drawing")) return out;
+  for (const auto& s : k["drawing"]) {
+    Stroke st;
+    for (const auto& o : s["outlines"]) st.outlines.push_back(parsePath(o.get<std::string>()));
+    st.clip = pairsOf(s["clip"]);
+    st.median = pairsOf(s["median"]);
+    out.push_back(std::move(st));
+  }
+  return out;
+}
+
+// The point at fraction `f` of the median's length, and the direction there.
+void alongMedian(const Stroke& s, double f, double& x, double& y, double& dx, double& dy) {
+  const auto& m = s.median;
+  double total = 0;
+  for (size_t k = 1; k < m.size(); ++k) total += std::hypot(m[k].first - m[k - 1].first, m[k].second - m[k - 1].second);
+  double want = f * total, run = 0;
+  for (size_t k = 1; k < m.size(); ++k) {
+    const double seg = std::hypot(m[k].first - m[k - 1].first, m[k].second - m[k - 1].second);
+    if (run + seg >= want || k + 1 == m.size()) {
+      const double t = seg > 0 ? std::clamp((want - run) / seg, 0.0, 1.0) : 0;
+      x = m[k - 1].first + t * (m[k].first - m[k - 1].first);
+      y = m[k - 1].second + t * (m[k].second - m[k - 1].second);
+      dx = seg > 0 ? (m[k].first - m[k - 1].first) / seg : 1;
+      dy = seg > 0 ? (m[k].second - m[k - 1].second) / seg : 0;
+      return;
+    }
+    run += seg;
+  }
+  x = m.empty() ? 0 : m[0].first;
+  y = m.empty() ? 0 : m[0].second;
+  dx = 1;
+  dy = 0;
+}
+
+// ------------------------------------------------------------------ document
+
 // One PDF document being laid out. Every book is laid out twice: a first
-// pass without drawing finds the page each section starts on (for the
-// contents and the outline), the second draws.
+// pass without drawing finds the page each section, kana and word lands on
+// (for the contents, the index, the chart and the outline), the second draws.
 class Doc {
  public:
-  Doc(PangoFontMap* fontMap, const std::string& path, bool draw) : draw_(draw) {
+  Doc(PangoFontMap* fontMap, const std::string& path, bool draw) : draw_(draw), path_(path) {
     if (draw_) {
       surface_ = cairo_pdf_surface_create(path.c_str(), kPageW, kPageH);
     } else {
@@ -139,6 +319,13 @@ class Doc {
     return cairo_pdf_surface_add_outline(surface_, parent, name.c_str(), link, CAIRO_PDF_OUTLINE_FLAG_OPEN);
   }
 
+  // A link area on the current page (top-left corner, size) to `destY` on
+  // page `destPage`; written into the file when it is finished.
+  void link(double x, double y, double w, double h, int destPage, double destY) {
+    if (!draw_ || destPage <= 0) return;
+    links_.push_back({page_, x, kPageH - y - h, x + w, kPageH - y, destPage, kPageH - std::max(0.0, destY - 12)});
+  }
+
   // A laid-out block of text `width` wide. Alignment "start" follows the
   // paragraph's own direction, so Persian lines sit on the right.
   PangoLayout* layout(const std::string& text, const Style& st, double width,
@@ -158,13 +345,20 @@ class Doc {
     return l;
   }
 
+  PangoLayout* markupLayout(const std::string& markup, const Style& st, double width) {
+    PangoLayout* l = layout("", st, width);
+    pango_layout_set_markup(l, markup.c_str(), -1);
+    return l;
+  }
+
   // Moves to the point that centres the ink of `l` in the box at (x, y).
-  void centreInk(PangoLayout* l, double x, double y, double w, double h) {
+  static void inkOrigin(PangoLayout* l, double x, double y, double w, double h, double& ox, double& oy) {
     PangoRectangle ink, logical;
     pango_layout_get_extents(l, &ink, &logical);
     const double ix = ink.x / double(PANGO_SCALE), iy = ink.y / double(PANGO_SCALE);
     const double iw = ink.width / double(PANGO_SCALE), ih = ink.height / double(PANGO_SCALE);
-    cairo_move_to(cr_, x + (w - iw) / 2 - ix, y + (h - ih) / 2 - iy);
+    ox = x + (w - iw) / 2 - ix;
+    oy = y + (h - ih) / 2 - iy;
   }
 
   static double height(PangoLayout* l) {
@@ -172,17 +366,95 @@ class Doc {
     pango_layout_get_extents(l, &ink, &logical);
     return logical.height / double(PANGO_SCALE);
   }
+  static double width(PangoLayout* l) {
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(l, &ink, &logical);
+    return logical.width / double(PANGO_SCALE);
+  }
+
+  // Draws a laid-out block with its top-left corner at (x, y).
+  //
+  // Lines with right-to-left text are drawn one Cairo call per font and
+  // colour, the glyphs of each call forming one cluster, so that the PDF
+  // carries the call's text as an ActualText span: text extraction then gets
+  // the real characters with their spaces and zero-width non-joiners instead
+  // of guessing words from glyph positions (which splits joined Persian
+  // letters and drops the non-joiners). Poppler and MuPDF place an
+  // ActualText span's characters like glyphs, left to right across the span,
+  // and restore the logical order of right-to-left runs themselves; so the
+  // span's text is the line's text in display order (each right-to-left
+  // run's characters reversed), which they turn back into the logical text.
+  void show(PangoLayout* l, double x, double y, Rgb color) {
+    if (!draw_) return;
+    cairo_set_source_rgb(cr_, color.r, color.g, color.b);
+    const char* text = pango_layout_get_text(l);
+    if (!hasRightToLeft(text)) {
+      cairo_move_to(cr_, x, y);
+      pango_cairo_show_layout(cr_, l);
+      return;
+    }
+    PangoLayoutIter* it = pango_layout_get_iter(l);
+    do {
+      PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+      PangoRectangle lr;
+      pango_layout_iter_get_line_extents(it, nullptr, &lr);
+      const double base = y + pango_layout_iter_get_baseline(it) / double(PANGO_SCALE);
+      double px = x + lr.x / double(PANGO_SCALE);
+      struct Segment {
+        PangoFont* font;
+        Rgb color;
+        std::vector<cairo_glyph_t> glyphs;
+        std::string text;
+      };
+      std::vector<Segment> segments;
+      for (GSList* r = line->runs; r; r = r->next) {
+        auto* run = static_cast<PangoGlyphItem*>(r->data);
+        Rgb c = color;
+        for (GSList* a = run->item->analysis.extra_attrs; a; a = a->next) {
+          auto* attr = static_cast<PangoAttribute*>(a->data);
+          if (attr->klass->type == PANGO_ATTR_FOREGROUND) {
+            const PangoColor& pc = reinterpret_cast<PangoAttrColor*>(attr)->color;
+            c = {pc.red / 65535.0, pc.green / 65535.0, pc.blue / 65535.0};
+          }
+        }
+        std::string runText(text + run->item->offset, run->item->length);
+        if (run->item->analysis.level & 1) {
+          auto cps = codePoints(runText);
+          runText.clear();
+          for (auto i = cps.rbegin(); i != cps.rend(); ++i) runText += *i;
+        }
+        PangoFont* font = run->item->analysis.font;
+        if (segments.empty() || segments.back().font != font || segments.back().color.r != c.r ||
+            segments.back().color.g != c.g || segments.back().color.b != c.b)
+          segments.push_back({font, c, {}, {}});
+        Segment& seg = segments.back();
+        seg.text += runText;
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+          const PangoGlyphInfo& gi = run->glyphs->glyphs[i];
+          if (gi.glyph != PANGO_GLYPH_EMPTY && !(gi.glyph & PANGO_GLYPH_UNKNOWN_FLAG))
+            seg.glyphs.push_back({gi.glyph, px + gi.geometry.x_offset / double(PANGO_SCALE),
+                                  base + gi.geometry.y_offset / double(PANGO_SCALE)});
+          px += gi.geometry.width / double(PANGO_SCALE);
+        }
+      }
+      for (auto& seg : segments) {
+        if (seg.glyphs.empty()) continue;
+        cairo_set_source_rgb(cr_, seg.color.r, seg.color.g, seg.color.b);
+        cairo_set_scaled_font(cr_, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(seg.font)));
+        cairo_text_cluster_t cluster{static_cast<int>(seg.text.size()), static_cast<int>(seg.glyphs.size())};
+        cairo_show_text_glyphs(cr_, seg.text.data(), static_cast<int>(seg.text.size()), seg.glyphs.data(),
+                               static_cast<int>(seg.glyphs.size()), &cluster, 1, cairo_text_cluster_flags_t(0));
+      }
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+  }
 
   // Draws text at (x, y) and returns its height.
   double text(const std::string& s, const Style& st, double x, double y, double width,
               PangoAlignment align = PANGO_ALIGN_LEFT) {
     PangoLayout* l = layout(s, st, width, align);
     double h = height(l);
-    if (draw_) {
-      cairo_set_source_rgb(cr_, st.color.r, st.color.g, st.color.b);
-      cairo_move_to(cr_, x, y);
-      pango_cairo_show_layout(cr_, l);
-    }
+    show(l, x, y, st.color);
     g_object_unref(l);
     return h;
   }
@@ -206,6 +478,23 @@ class Doc {
     cairo_move_to(cr_, kMargin, y);
     cairo_line_to(cr_, kPageW - kMargin, y);
     cairo_stroke(cr_);
+  }
+
+  // A row of dots from x0 to x1 at height y (contents and index leaders).
+  void leader(double x0, double x1, double y) {
+    if (!draw_ || x1 - x0 < 8) return;
+    cairo_set_source_rgb(cr_, kMuted.r, kMuted.g, kMuted.b);
+    cairo_set_line_width(cr_, 0.9);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+    const double dash[] = {0, 3.2};
+    cairo_set_dash(cr_, dash, 2, 0);
+    // Dots on a fixed grid, so the columns of dots line up.
+    const double start = std::ceil((x0 + 2) / 3.2) * 3.2;
+    cairo_move_to(cr_, start, y);
+    cairo_line_to(cr_, x1 - 2, y);
+    cairo_stroke(cr_);
+    cairo_set_dash(cr_, nullptr, 0, 0);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
   }
 
   void rect(double x, double y, double w, double h, Rgb c) {
@@ -232,6 +521,7 @@ class Doc {
     cairo_surface_finish(surface_);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
       throw std::runtime_error(std::string("cannot write the book: ") + cairo_status_to_string(cairo_surface_status(surface_)));
+    appendPdfUpdate(path_, links_, "fa");
   }
 
   // Page numbers in Persian digits, omitted on the cover.
@@ -249,11 +539,13 @@ class Doc {
   }
 
   bool draw_;
+  std::string path_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   PangoContext* ctx_ = nullptr;
   int page_ = 1;
   double y_ = 0;
+  std::vector<PdfLink> links_;
 };
 
 std::string pdfDate() {
@@ -266,14 +558,156 @@ std::string pdfDate() {
   return buf;
 }
 
-// A cover page: band, titles, subtitle lines, app name.
+// Lays `s` out to fit a box of `w` × `h`: the largest size up to `st.size`
+// at which it stands on one line, breaking only between words (never inside
+// one) when even the smallest size `minSize` needs more lines.
+PangoLayout* fitted(Doc& d, const std::string& s, Style st, double w, double h, double minSize,
+                    PangoAlignment align = PANGO_ALIGN_CENTER) {
+  for (double size = st.size; size >= minSize; size *= 0.94) {
+    st.size = size;
+    PangoLayout* l = d.layout(s, st, 0, align);
+    if (Doc::width(l) <= w && Doc::height(l) <= h) {
+      pango_layout_set_width(l, static_cast<int>(w * PANGO_SCALE));
+      return l;
+    }
+    g_object_unref(l);
+  }
+  st.size = minSize;
+  PangoLayout* l = d.layout(s, st, 0, align);
+  pango_layout_set_width(l, static_cast<int>(w * PANGO_SCALE));
+  pango_layout_set_wrap(l, PANGO_WRAP_WORD);
+  return l;
+}
+
+double drawFitted(Doc& d, const std::string& s, const Style& st, double x, double y, double w, double h,
+                  double minSize) {
+  PangoLayout* l = fitted(d, s, st, w, h, minSize);
+  const double lh = Doc::height(l);
+  d.show(l, x, y, st.color);
+  g_object_unref(l);
+  return lh;
+}
+
+// ------------------------------------------------------------ kana drawings
+
+struct KanaMarks {
+  int upto = -1;            // strokes after this index are not drawn (-1: all)
+  int current = -1;         // this stroke in the accent colour, with its arrow
+  Rgb ink = kInk;           // finished strokes (the current one excepted)
+  bool numbers = false;     // a number at the start of every drawn stroke
+  bool currentNumber = false;  // a number at the start of the current stroke only
+};
+
+void strokePath(cairo_t* cr, const std::vector<PathOp>& ops) {
+  for (const auto& o : ops) {
+    if (o.op == 'M') cairo_move_to(cr, o.v[0], o.v[1]);
+    else if (o.op == 'C') cairo_curve_to(cr, o.v[0], o.v[1], o.v[2], o.v[3], o.v[4], o.v[5]);
+    else cairo_close_path(cr);
+  }
+}
+
+void fillStroke(cairo_t* cr, const Stroke& s) {
+  cairo_save(cr);
+  if (!s.clip.empty()) {
+    cairo_new_path(cr);
+    for (size_t k = 0; k < s.clip.size(); ++k) {
+      if (k == 0) cairo_move_to(cr, s.clip[k].first, s.clip[k].second);
+      else cairo_line_to(cr, s.clip[k].first, s.clip[k].second);
+    }
+    cairo_close_path(cr);
+    cairo_clip(cr);
+  }
+  cairo_new_path(cr);
+  for (const auto& piece : s.outlines) strokePath(cr, piece);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+// The direction arrow of a stroke: a thin white line along the first part of
+// its median ending in a head, drawn over the stroke.
+void strokeArrow(cairo_t* cr, const Stroke& s, double unit) {
+  if (s.median.size() < 2) return;
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, kWhite.r, kWhite.g, kWhite.b);
+  cairo_set_line_width(cr, unit * 1.1);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  double x, y, dx, dy;
+  alongMedian(s, 0.12, x, y, dx, dy);
+  cairo_move_to(cr, x, y);
+  for (int k = 1; k <= 12; ++k) {
+    alongMedian(s, 0.12 + 0.38 * k / 12, x, y, dx, dy);
+    cairo_line_to(cr, x, y);
+  }
+  cairo_stroke(cr);
+  const double hl = unit * 4.2, hw = unit * 2.6;
+  cairo_move_to(cr, x + dx * hl * 0.6, y + dy * hl * 0.6);
+  cairo_line_to(cr, x - dx * hl * 0.4 - dy * hw, y - dy * hl * 0.4 + dx * hw);
+  cairo_line_to(cr, x - dx * hl * 0.4 + dy * hw, y - dy * hl * 0.4 - dx * hw);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+// A stroke's number in a small circle just before the stroke's start.
+void strokeNumber(Doc& d, const Stroke& s, int n, double ox, double oy, double k, double radius, double box) {
+  if (s.median.empty()) return;
+  double x, y, dx, dy;
+  alongMedian(s, 0, x, y, dx, dy);
+  double cx = ox + x * k - dx * radius * 1.25, cy = oy + y * k - dy * radius * 1.25;
+  cx = std::clamp(cx, ox + radius, ox + box - radius);
+  cy = std::clamp(cy, oy + radius, oy + box - radius);
+  cairo_t* cr = d.cr();
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
+  cairo_set_source_rgb(cr, kWhite.r, kWhite.g, kWhite.b);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, kAccent.r, kAccent.g, kAccent.b);
+  cairo_set_line_width(cr, std::max(0.5, radius * 0.14));
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  PangoLayout* l = d.layout(faDigits(n), Style{kBody, radius * 1.45, true, kAccent}, 0);
+  double tx, ty;
+  Doc::inkOrigin(l, cx - radius, cy - radius, 2 * radius, 2 * radius, tx, ty);
+  d.show(l, tx, ty, kAccent);
+  g_object_unref(l);
+}
+
+// Draws the kana from its strokes into the square box at (x, y) of side
+// `box` (the strokes' 1024-unit box scaled to 88 % of it, centred).
+void drawKana(Doc& d, const std::vector<Stroke>& strokes, double x, double y, double box, const KanaMarks& m) {
+  if (!d.drawing() || strokes.empty()) return;
+  cairo_t* cr = d.cr();
+  const double k = box * 0.88 / kKanaBox, ox = x + box * 0.06, oy = y + box * 0.06;
+  const int last = m.upto < 0 ? static_cast<int>(strokes.size()) - 1 : std::min(m.upto, static_cast<int>(strokes.size()) - 1);
+  cairo_save(cr);
+  cairo_translate(cr, ox, oy);
+  cairo_scale(cr, k, k);
+  for (int i = 0; i <= last; ++i) {
+    const Rgb c = i == m.current ? kAccent : m.ink;
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+    fillStroke(cr, strokes[i]);
+  }
+  if (m.current >= 0 && m.current <= last) strokeArrow(cr, strokes[m.current], 11.0);
+  cairo_restore(cr);
+  const double radius = std::max(4.2, box * 0.055);
+  for (int i = 0; i <= last; ++i)
+    if (m.numbers || (m.currentNumber && i == m.current))
+      strokeNumber(d, strokes[i], i + 1, ox, oy, k, radius, box * 0.88);
+}
+
+// --------------------------------------------------------------- common parts
+
+// A cover page: band with the mark (drawn by `mark`), titles, subtitle lines, app name.
 void cover(Doc& d, const json& texts, const std::string& titleFa, const std::string& titleEn,
-           const std::string& subFa, const std::string& subEn, const std::string& mark) {
+           const std::string& subFa, const std::string& subEn, const std::function<void()>& mark) {
   d.rect(0, 0, kPageW, 250, kBand);
-  d.text(mark, Style{kGlyph, 120, true, kAccent}, kMargin, 70, kWidth, PANGO_ALIGN_CENTER);
+  mark();
   double y = 300;
-  y += d.text(titleFa, Style{kBody, 30, true, kInk}, kMargin, y, kWidth, PANGO_ALIGN_CENTER) + 6;
-  y += d.text(titleEn, Style{kBody, 18, false, kMuted}, kMargin, y, kWidth, PANGO_ALIGN_CENTER) + 30;
+  y += drawFitted(d, titleFa, Style{kBody, 30, true, kInk}, kMargin, y, kWidth, 60, 16) + 6;
+  y += drawFitted(d, titleEn, Style{kBody, 18, false, kMuted}, kMargin, y, kWidth, 40, 11) + 30;
   d.rule(y);
   y += 24;
   y += d.text(subFa, Style{kBody, 14, false, kInk}, kMargin, y, kWidth, PANGO_ALIGN_CENTER) + 4;
@@ -282,7 +716,20 @@ void cover(Doc& d, const json& texts, const std::string& titleFa, const std::str
          kWidth, PANGO_ALIGN_CENTER);
 }
 
+// A text mark in the cover band, as large as fits (at most 120 pt).
+void coverWord(Doc& d, const std::string& word, const char* family) {
+  PangoLayout* l = fitted(d, word, Style{family, 120, true, kAccent}, kWidth - 20, 170, 40);
+  double ox, oy;
+  Doc::inkOrigin(l, kMargin, 40, kWidth, 170, ox, oy);
+  d.show(l, ox, oy, kAccent);
+  g_object_unref(l);
+}
+
 // A section heading: Persian title on the right, English under it.
+double headingHeight(Doc& d, const std::string& fa, const std::string& en, double size = 18) {
+  return d.measure(fa, Style{kBody, size, true}, kWidth) + d.measure(en, Style{kBody, size * 0.62, false}, kWidth) + 16;
+}
+
 void heading(Doc& d, const std::string& fa, const std::string& en, double size = 18) {
   double y = d.y();
   double h1 = d.measure(fa, Style{kBody, size, true}, kWidth);
@@ -293,7 +740,34 @@ void heading(Doc& d, const std::string& fa, const std::string& en, double size =
   d.setY(y + h1 + h2 + 16);
 }
 
+// One contents line: number and Persian title on the right, the English
+// title left of it, dotted leaders to the page number on the left; the whole
+// line links to the page.
+void contentsLine(Doc& d, const std::string& fa, const std::string& en, int page, double destY) {
+  d.need(20);
+  const double y = d.y();
+  PangoLayout* lfa = d.layout(fa, Style{kBody, 12, false, kInk}, 0);
+  PangoLayout* len = d.layout(en, Style{kBody, 9.5, false, kMuted}, 0);
+  PangoLayout* lpg = d.layout(faDigits(page), Style{kBody, 12, true, kAccent}, 0);
+  const double wfa = Doc::width(lfa), wen = Doc::width(len), wpg = Doc::width(lpg);
+  const double xfa = kMargin + kWidth - wfa, xen = xfa - 10 - wen;
+  d.show(lfa, xfa, y, kInk);
+  d.show(len, xen, y + 2.5, kMuted);
+  d.show(lpg, kMargin, y, kAccent);
+  d.leader(kMargin + wpg + 4, xen - 4, y + 13);
+  d.link(kMargin, y, kWidth, 18, page, destY);
+  g_object_unref(lfa);
+  g_object_unref(len);
+  g_object_unref(lpg);
+  d.advance(20);
+}
+
 // ---------------------------------------------------------------- kana book
+
+// Where the first pass found each part of the kana book.
+struct KanaPlan {
+  std::map<std::string, int> kanaPages;
+};
 
 // The dashed cross through the middle of a square writing box, in the
 // current colour.
@@ -309,26 +783,30 @@ void guideCross(cairo_t* cr, double x, double y, double box, double dashLen, dou
   cairo_set_dash(cr, nullptr, 0, 0);
 }
 
-void tracingBoxes(Doc& d, const std::string& glyph, double y, int faint, int total, double box) {
+void writingBox(Doc& d, double x, double y, double box) {
+  if (!d.drawing()) return;
   cairo_t* cr = d.cr();
+  cairo_set_source_rgb(cr, kRule.r, kRule.g, kRule.b);
+  cairo_set_line_width(cr, 0.8);
+  cairo_rectangle(cr, x, y, box, box);
+  cairo_stroke(cr);
+  guideCross(cr, x, y, box, 2, 0.4);
+}
+
+// A row of practice cells: the first `buildUp` show the kana growing stroke
+// by stroke, the next `faint` the whole kana faintly, the rest are empty.
+void practiceRow(Doc& d, const std::vector<Stroke>& strokes, double y, int buildUp, int faint, int total, double box) {
   double x0 = kMargin + (kWidth - total * box) / 2;
   for (int i = 0; i < total; ++i) {
-    double x = x0 + i * box;
-    if (d.drawing()) {
-      cairo_set_source_rgb(cr, kRule.r, kRule.g, kRule.b);
-      cairo_set_line_width(cr, 0.8);
-      cairo_rectangle(cr, x, y, box, box);
-      cairo_stroke(cr);
-      guideCross(cr, x, y, box, 2, 0.4);
-    }
-    if (i < faint) {
-      PangoLayout* l = d.layout(glyph, Style{kGlyph, box * 0.72, true}, 0);
-      if (d.drawing()) {
-        cairo_set_source_rgb(cr, kFaint.r, kFaint.g, kFaint.b);
-        d.centreInk(l, x, y, box, box);
-        pango_cairo_show_layout(cr, l);
-      }
-      g_object_unref(l);
+    const double x = x0 + i * box;
+    writingBox(d, x, y, box);
+    KanaMarks m;
+    m.ink = kFaint;
+    if (i < buildUp) {
+      m.upto = i;
+      drawKana(d, strokes, x, y, box, m);
+    } else if (i < buildUp + faint) {
+      drawKana(d, strokes, x, y, box, m);
     }
   }
 }
@@ -338,6 +816,8 @@ void kanaPage(Doc& d, const json& texts, const json& groups, const json& k) {
   const std::string glyph = str(k, "char");
   const bool hira = str(k, "script") == "hiragana";
   const json& group = groups.contains(str(k, "group")) ? groups[str(k, "group")] : json::object();
+  const std::vector<Stroke> strokes = strokesOf(k);
+  if (strokes.empty()) throw std::runtime_error("no strokes for " + glyph);
 
   // Running head: script and group.
   d.text((hira ? str(t, "chapter_hiragana_fa") : str(t, "chapter_katakana_fa")) + " · " + str(group, "name_fa"),
@@ -346,80 +826,148 @@ void kanaPage(Doc& d, const json& texts, const json& groups, const json& k) {
          kMargin, kTop - 22, kWidth);
   d.rule(kTop - 6);
 
-  // The large glyph in its box on the right, facts beside it on the left.
-  const double box = 190, top = kTop + 10;
+  // The model in its box on the right, with the number of each stroke at its
+  // start; facts beside it on the left.
+  const double box = 168, top = kTop + 6;
   const double bx = kPageW - kMargin - box;
   d.rect(bx, top, box, box, kBand);
   if (d.drawing()) {
-    cairo_t* cr = d.cr();
-    cairo_set_source_rgb(cr, kRule.r, kRule.g, kRule.b);
-    guideCross(cr, bx, top, box, 3, 0.5);
+    cairo_set_source_rgb(d.cr(), kRule.r, kRule.g, kRule.b);
+    guideCross(d.cr(), bx, top, box, 3, 0.5);
   }
   {
-    PangoLayout* l = d.layout(glyph, Style{kGlyph, 140, true}, 0);
-    if (d.drawing()) {
-      cairo_set_source_rgb(d.cr(), kInk.r, kInk.g, kInk.b);
-      d.centreInk(l, bx, top, box, box);
-      pango_cairo_show_layout(d.cr(), l);
-    }
-    g_object_unref(l);
+    KanaMarks m;
+    m.numbers = true;
+    drawKana(d, strokes, bx, top, box, m);
   }
   const double fx = kMargin, fw = kWidth - box - 20;
   double y = top;
   constexpr PangoAlignment mid = PANGO_ALIGN_CENTER;
-  y += d.text(str(k, "romaji"), Style{kBody, 44, true, kAccent}, fx, y, fw, mid);
-  y += d.text(str(t, "romaji_fa") + " · romaji", Style{kBody, 9, false, kMuted}, fx, y, fw, mid) + 14;
-  y += d.text(str(k, "pron_fa"), Style{kBody, 13.5, false, kInk}, fx, y, fw, mid) + 2;
-  y += d.text("Sounds like “" + str(k, "pron_en") + "”", Style{kBody, 10.5, false, kMuted}, fx, y, fw, mid) + 14;
-  const long strokes = k.value("strokeCount", 0L);
-  y += d.text(str(t, "strokes_fa") + ": " + faDigits(strokes), Style{kBody, 12.5, true, kInk}, fx, y, fw, mid) + 1;
-  d.text(str(t, "strokes_en") + ": " + std::to_string(strokes), Style{kBody, 10, false, kMuted}, fx, y, fw, mid);
-  d.setY(top + box + 18);
+  y += d.text(str(k, "romaji"), Style{kBody, 40, true, kAccent}, fx, y, fw, mid);
+  y += d.text(str(t, "romaji_fa") + " · romaji", Style{kBody, 9, false, kMuted}, fx, y, fw, mid) + 10;
+  y += d.text(str(k, "pron_fa"), Style{kBody, 13, false, kInk}, fx, y, fw, mid) + 2;
+  y += d.text("Sounds like “" + str(k, "pron_en") + "”", Style{kBody, 10.5, false, kMuted}, fx, y, fw, mid) + 10;
+  const long count = static_cast<long>(strokes.size());
+  y += d.text(str(t, "strokes_fa") + ": " + faDigits(count), Style{kBody, 12.5, true, kInk}, fx, y, fw, mid) + 1;
+  d.text(str(t, "strokes_en") + ": " + std::to_string(count), Style{kBody, 10, false, kMuted}, fx, y, fw, mid);
+  d.setY(top + box + 14);
 
-  // Stroke order.
-  d.para(str(t, "order_fa") + " — " + str(t, "order_en"), Style{kBody, 12.5, true, kAccent}, 6);
+  // Stroke order: one cell per stroke, the strokes so far with the new one
+  // in colour, its number at its start and an arrow along it; the written
+  // directions beside the cells.
+  d.para(str(t, "order_fa") + " — " + str(t, "order_en"), Style{kBody, 12, true, kAccent}, 4);
+  const double cell = 62, gap = 6;
+  const double stripY = d.y();
+  const double stripW = static_cast<double>(strokes.size()) * (cell + gap) - gap;
+  for (size_t i = 0; i < strokes.size(); ++i) {
+    const double x = kMargin + static_cast<double>(i) * (cell + gap);
+    writingBox(d, x, stripY, cell);
+    KanaMarks m;
+    m.upto = static_cast<int>(i);
+    m.current = static_cast<int>(i);
+    m.ink = kDone;
+    m.currentNumber = true;
+    drawKana(d, strokes, x, stripY, cell, m);
+  }
+  double ty = stripY;
+  const double tx = kMargin + stripW + 14, tw = kWidth - stripW - 14;
   for (const auto& s : k["strokes"]) {
     const long n = s.value("order", 0L);
-    d.para(faDigits(n) + ". " + str(s, "direction_fa"), Style{kBody, 11, false, kInk}, 0);
-    d.para(std::to_string(n) + ". " + str(s, "direction_en"), Style{kBody, 9, false, kMuted}, 5);
+    ty += d.text(faDigits(n) + ". " + str(s, "direction_fa"), Style{kBody, 10, false, kInk}, tx, ty, tw);
+    ty += d.text(std::to_string(n) + ". " + str(s, "direction_en"), Style{kBody, 8, false, kMuted}, tx, ty, tw) + 3;
   }
-  d.advance(6);
+  d.setY(std::max(stripY + cell, ty) + 12);
 
   // Example words: the word and its reading on the left, meanings beside it.
   if (!k["examples"].empty()) {
-    d.para(str(t, "examples_fa") + " — " + str(t, "examples_en"), Style{kBody, 12.5, true, kAccent}, 6);
+    d.para(str(t, "examples_fa") + " — " + str(t, "examples_en"), Style{kBody, 12, true, kAccent}, 4);
     for (const auto& ex : k["examples"]) {
       double ry = d.y();
-      double h = d.text(str(ex, "word"), Style{kJapanese, 15, true, kInk}, kMargin, ry, 110);
+      double h = d.text(str(ex, "word"), Style{kJapanese, 14, true, kInk}, kMargin, ry, 110);
       d.text(str(ex, "romaji"), Style{kBody, 10, false, kMuted}, kMargin + 110, ry + 3, 90);
       d.text(str(ex, "meaning_en"), Style{kBody, 10.5, false, kMuted}, kMargin + 210, ry + 2, 130);
       d.text(str(ex, "meaning_fa"), Style{kBody, 12, false, kInk}, kMargin + 350, ry, kWidth - 350);
-      d.setY(ry + std::max(h, 20.0) + 2);
+      d.setY(ry + std::max(h, 19.0) + 1);
     }
   }
 
-  // Tracing rows: faint glyphs to trace, then empty boxes.
-  const double cell = 46;
-  const int perRow = static_cast<int>(kWidth / cell);
-  d.setY(std::max(d.y() + 8, kBottom - 3 * (cell + 8) - 26));
-  d.para(str(t, "trace_fa") + " — " + str(t, "trace_en"), Style{kBody, 12.5, true, kAccent}, 6);
-  const int faint[] = {perRow, perRow / 2, 0};
-  for (int row = 0; row < 3; ++row) {
-    tracingBoxes(d, glyph, d.y(), faint[row], perRow, cell);
-    d.advance(cell + 8);
+  // Practice rows: the kana built up stroke by stroke, then faint models to
+  // trace, then empty cells.
+  const double pcell = 46;
+  const int perRow = static_cast<int>(kWidth / pcell);
+  d.setY(std::max(d.y() + 8, kBottom - 3 * (pcell + 7) - 24));
+  d.para(str(t, "trace_fa") + " — " + str(t, "trace_en"), Style{kBody, 12, true, kAccent}, 4);
+  const int n = static_cast<int>(strokes.size());
+  const int rows[3][2] = {{n, perRow - n}, {0, perRow / 2}, {0, 0}};
+  for (const auto& r : rows) {
+    practiceRow(d, strokes, d.y(), r[0], r[1], perRow, pcell);
+    d.advance(pcell + 7);
   }
   // One page per kana: a text long enough to push the rows into the footer is a build error.
-  if (d.y() - 8 > kBottom + 1) throw std::runtime_error("the page of " + glyph + " runs over its page");
+  if (d.y() - 7 > kBottom + 1) throw std::runtime_error("the page of " + glyph + " runs over its page");
 }
 
-void kanaBook(PangoFontMap* fm, const json& data, const std::string& out, bool draw) {
+// The chart of a script: a row per group of the course (in its order), the
+// kana in five columns by their vowel, romaji under each; every cell links to
+// the kana's page.
+void kanaChart(Doc& d, const json& data, const std::string& script, const KanaPlan& plan) {
+  std::vector<std::pair<std::string, std::vector<const json*>>> rows;
+  for (const auto& k : data["kana"]) {
+    if (str(k, "script") != script) continue;
+    if (rows.empty() || rows.back().first != str(k, "group")) rows.push_back({str(k, "group"), {}});
+    rows.back().second.push_back(&k);
+  }
+  const double cw = 64, ch = 54, box = 38;
+  const double x0 = kMargin + (kWidth - 5 * cw) / 2;
+  for (const auto& [group, ks] : rows) {
+    d.need(ch);
+    const double y = d.y();
+    int used = -1;
+    for (const json* k : ks) {
+      const std::string r = str(*k, "romaji");
+      const char last = r.empty() ? 'a' : r.back();
+      const char* vowels = "aiueo";
+      int col = r == "n" ? 0 : static_cast<int>(std::string(vowels).find(last));
+      if (col < 0 || col > 4 || col <= used) col = std::min(used + 1, 4);
+      used = col;
+      const double x = x0 + col * cw;
+      if (d.drawing()) {
+        cairo_set_source_rgb(d.cr(), kRule.r, kRule.g, kRule.b);
+        cairo_set_line_width(d.cr(), 0.5);
+        cairo_rectangle(d.cr(), x + 1, y, cw - 2, ch - 4);
+        cairo_stroke(d.cr());
+      }
+      drawKana(d, strokesOf(*k), x + (cw - box) / 2, y + 1, box, KanaMarks{});
+      d.text(r, Style{kBody, 9.5, false, kMuted}, x, y + box + 1, cw, PANGO_ALIGN_CENTER);
+      auto it = plan.kanaPages.find(str(*k, "char"));
+      if (it != plan.kanaPages.end()) d.link(x + 1, y, cw - 2, ch - 4, it->second, kTop);
+    }
+    d.advance(ch);
+  }
+}
+
+void kanaBook(PangoFontMap* fm, const json& data, const std::string& out, bool draw, KanaPlan& plan) {
   const json& texts = data["texts"];
   const json& t = texts["kana"];
   Doc d(fm, out, draw);
+  KanaPlan found;
   d.metadata(str(t, "title_en") + " — " + str(t, "title_fa"), "Language: fa, ja, en. " + str(t, "subtitle_en"),
              "fa; ja; en; hiragana; katakana; kana", pdfDate());
   d.footer = str(t, "title_fa") + " · " + str(texts, "app_en");
-  cover(d, texts, str(t, "title_fa"), str(t, "title_en"), str(t, "subtitle_fa"), str(t, "subtitle_en"), "あア");
+  cover(d, texts, str(t, "title_fa"), str(t, "title_en"), str(t, "subtitle_fa"), str(t, "subtitle_en"), [&] {
+    // あ and ア from their strokes, numbered.
+    int i = 0;
+    for (const char* ch : {"あ", "ア"}) {
+      for (const auto& k : data["kana"]) {
+        if (str(k, "char") != ch) continue;
+        KanaMarks m;
+        m.ink = kAccent;
+        m.numbers = true;
+        drawKana(d, strokesOf(k), kPageW / 2 - 180 + i * 190, 40, 170, m);
+      }
+      ++i;
+    }
+  });
   d.newPage();
 
   d.outline(CAIRO_PDF_OUTLINE_ROOT, str(t, "howto_title_fa") + " — " + str(t, "howto_title_en"), d.y());
@@ -428,30 +976,29 @@ void kanaBook(PangoFontMap* fm, const json& data, const std::string& out, bool d
   d.advance(8);
   d.para(str(t, "howto_en"), Style{kBody, 10.5, false, kMuted}, 10);
 
-  for (const char* script : {"hiragana", "katakana"}) {
-    const bool hira = std::string(script) == "hiragana";
+  std::vector<std::string> scripts;
+  for (const auto& k : data["kana"])
+    if (std::find(scripts.begin(), scripts.end(), str(k, "script")) == scripts.end()) scripts.push_back(str(k, "script"));
+  for (const std::string& script : scripts) {
+    const bool hira = script == "hiragana";
     d.newPage();
     const std::string fa = hira ? str(t, "chapter_hiragana_fa") : str(t, "chapter_katakana_fa");
     const std::string en = hira ? "Hiragana" : "Katakana";
     int chapter = d.outline(CAIRO_PDF_OUTLINE_ROOT, fa + " — " + en, d.y());
-    // A chapter page: title and the table of its kana.
-    d.setY(200);
-    heading(d, fa, en, 34);
-    std::string table;
-    int col = 0;
-    for (const auto& k : data["kana"]) {
-      if (str(k, "script") != script) continue;
-      table += str(k, "char") + (++col % 10 == 0 ? "\n" : "  ");
-    }
-    d.para(table, Style{kJapanese, 22, false, kInk}, 10, PANGO_ALIGN_CENTER);
+    heading(d, fa, en, 26);
+    d.para(str(t, "chart_fa"), Style{kBody, 10.5, false, kInk}, 1, PANGO_ALIGN_CENTER);
+    d.para(str(t, "chart_en"), Style{kBody, 8.5, false, kMuted}, 8, PANGO_ALIGN_CENTER);
+    kanaChart(d, data, script, plan);
     for (const auto& k : data["kana"]) {
       if (str(k, "script") != script) continue;
       d.newPage();
+      found.kanaPages[str(k, "char")] = d.page();
       d.outline(chapter, str(k, "char") + "  " + str(k, "romaji"), kTop);
       kanaPage(d, texts, data["groups"], k);
     }
   }
   d.finish();
+  plan = found;
 }
 
 // ---------------------------------------------------------- vocabulary books
@@ -463,76 +1010,154 @@ std::string esc(const std::string& s) {
   return out;
 }
 
-double wordEntry(Doc& d, const json& w, const char* wordFamily) {
-  // Left: the word with its reading and English meaning; right: the Persian
-  // meaning; under both the example, its English and its Persian translation.
-  const double lw = kWidth * 0.62, rw = kWidth - lw - 12;
+std::string hexColor(Rgb c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", int(c.r * 255), int(c.g * 255), int(c.b * 255));
+  return buf;
+}
+
+// The text compared for "says the same": case and surrounding spaces aside.
+std::string folded(const std::string& s) {
+  gchar* f = g_utf8_casefold(s.c_str(), -1);
+  std::string out(f);
+  g_free(f);
+  const auto b = out.find_first_not_of(" \t"), e = out.find_last_not_of(" \t.!?");
+  return b == std::string::npos ? std::string() : out.substr(b, e - b + 1);
+}
+
+// A translation that only repeats what it translates is left out, as the
+// lessons view does.
+bool repeats(const std::string& translation, const std::string& original) {
+  return translation.empty() || folded(translation) == folded(original);
+}
+
+// A vocabulary entry shaped once: measured for the page break, then drawn.
+struct Entry {
+  struct Piece {
+    PangoLayout* layout;
+    double x, dy;
+  };
+  std::vector<Piece> pieces;
+  double h = 0;
+};
+
+Entry buildEntry(Doc& d, const json& w, const char* wordFamily) {
+  // Top: the word with its gender, reading and English meaning on the left,
+  // the Persian meaning on the right. Under it the example on the left with
+  // its English beneath, and its Persian translation on the right.
+  const double lw = kWidth * 0.58, rw = kWidth - lw - 12;
   const std::string example = str(w, "example");
-  char color[2][16];
-  std::snprintf(color[0], sizeof color[0], "#%02x%02x%02x", int(kAccent.r * 255), int(kAccent.g * 255), int(kAccent.b * 255));
-  std::snprintf(color[1], sizeof color[1], "#%02x%02x%02x", int(kMuted.r * 255), int(kMuted.g * 255), int(kMuted.b * 255));
+  const std::string accent = hexColor(kAccent), muted = hexColor(kMuted);
   // A French noun whose article hides its gender (l'…, les …) carries it.
   const std::string gender = str(w, "gender");
   const char* genderShort = gender == "m" ? "m." : gender == "f" ? "f." : gender == "mf" ? "m./f." : nullptr;
+  const std::string meaningEn = repeats(str(w, "meaning_en"), str(w, "word")) ? "" : str(w, "meaning_en");
   const std::string head = "<span font_family=\"" + std::string(wordFamily) + "\" weight=\"bold\" size=\"13.5pt\">" +
                            esc(str(w, "word")) + "</span>" +
-                           (genderShort ? std::string(" <span foreground=\"") + color[1] + "\">(" + genderShort + ")</span>" : "") +
-                           "  <span foreground=\"" + color[0] + "\">" +
-                           esc(str(w, "reading")) + "</span>  <span foreground=\"" + color[1] + "\">" +
-                           esc(str(w, "meaning_en")) + "</span>";
-  const std::string sample = "<span font_family=\"" + std::string(wordFamily) + "\">" + esc(example) +
-                             "</span>   <span foreground=\"" + color[1] + "\" size=\"8.5pt\">" +
-                             esc(str(w, "example_en")) + "</span>";
-  // Each piece is shaped once: measured for the page break, then drawn.
-  struct Piece {
-    PangoLayout* layout;
-    Rgb color;
-    double x, dy;
-  };
-  auto make = [&](const std::string& s, const Style& st, double width, bool markup) {
-    PangoLayout* l = d.layout("", st, width);
-    if (markup) pango_layout_set_markup(l, s.c_str(), -1);
-    else pango_layout_set_text(l, s.c_str(), -1);
-    return l;
-  };
-  std::vector<Piece> pieces;
-  PangoLayout* left = make(head, Style{kBody, 9.5, false, kInk}, lw, true);
-  PangoLayout* right = make(str(w, "meaning_fa"), Style{kBody, 12, true, kInk}, rw, false);
-  pieces.push_back({left, kInk, kMargin, 0});
-  pieces.push_back({right, kInk, kMargin + lw + 12, 0});
-  double h = std::max(Doc::height(left), Doc::height(right));
+                           (genderShort ? " <span foreground=\"" + muted + "\">(" + genderShort + ")</span>" : "") +
+                           "  <span foreground=\"" + accent + "\">" + esc(str(w, "reading")) + "</span>" +
+                           (meaningEn.empty() ? "" : "  <span foreground=\"" + muted + "\">" + esc(meaningEn) + "</span>");
+  Entry e;
+  PangoLayout* left = d.markupLayout(head, Style{kBody, 9.5, false, kInk}, lw);
+  PangoLayout* right = d.layout(str(w, "meaning_fa"), Style{kBody, 12, true, kInk}, rw);
+  e.pieces.push_back({left, kMargin, 0});
+  e.pieces.push_back({right, kMargin + lw + 12, 0});
+  e.h = std::max(Doc::height(left), Doc::height(right));
   if (!example.empty()) {
-    PangoLayout* ex = make(sample, Style{kBody, 10, false, kInk}, kWidth - 10, true);
-    pieces.push_back({ex, kInk, kMargin + 10, h});
-    h += Doc::height(ex);
-    PangoLayout* fa = make(str(w, "example_fa"), Style{kBody, 10, false, kInk}, kWidth - 10, false);
-    pieces.push_back({fa, kInk, kMargin, h});
-    h += Doc::height(fa);
+    const std::string exampleEn = repeats(str(w, "example_en"), example) ? "" : str(w, "example_en");
+    const std::string sample = "<span font_family=\"" + std::string(wordFamily) + "\">" + esc(example) + "</span>" +
+                               (exampleEn.empty() ? "" : "\n<span foreground=\"" + muted + "\" size=\"8.5pt\">" +
+                                                             esc(exampleEn) + "</span>");
+    PangoLayout* ex = d.markupLayout(sample, Style{kBody, 10, false, kInk}, lw - 10);
+    PangoLayout* fa = d.layout(str(w, "example_fa"), Style{kBody, 10, false, kInk}, rw);
+    e.pieces.push_back({ex, kMargin + 10, e.h + 1});
+    e.pieces.push_back({fa, kMargin + lw + 12, e.h + 1});
+    e.h += 1 + std::max(Doc::height(ex), Doc::height(fa));
   }
-  d.need(h + 8);
-  for (const auto& p : pieces) {
-    if (d.drawing()) {
-      cairo_set_source_rgb(d.cr(), p.color.r, p.color.g, p.color.b);
-      cairo_move_to(d.cr(), p.x, d.y() + p.dy);
-      pango_cairo_show_layout(d.cr(), p.layout);
-    }
+  return e;
+}
+
+void drawEntry(Doc& d, Entry& e) {
+  d.need(e.h + 8);
+  for (const auto& p : e.pieces) {
+    d.show(p.layout, p.x, d.y() + p.dy, kInk);
     g_object_unref(p.layout);
   }
-  d.rule(d.y() + h + 3.5, kRule, 0.4);
-  d.advance(h + 8);
-  return h;
+  e.pieces.clear();
+  d.rule(d.y() + e.h + 3.5, kRule, 0.4);
+  d.advance(e.h + 8);
+}
+
+// Where the first pass found each part of a vocabulary book.
+struct VocabPlan {
+  std::vector<int> catPages;
+  std::vector<double> catY;
+  int keyPage = 0, indexPage = 0;
+  std::vector<std::pair<int, double>> wordPlaces;  // per word in catalogue order
+};
+
+// The key a word is sorted by in the index: letters without accents and
+// case, a French article aside; katakana sorted with hiragana, and a
+// Japanese word by its kana alone (not the kanji in brackets after it).
+std::string sortKey(const std::string& word, const std::string& code) {
+  std::string w = word;
+  if (const size_t bracket = w.find("（"); code == "ja" && bracket != std::string::npos && bracket > 0)
+    w = w.substr(0, bracket);
+  if (code == "fr")
+    for (const char* art : {"l'", "l’", "le ", "la ", "les ", "un ", "une ", "des "})
+      if (w.rfind(art, 0) == 0) {
+        w = w.substr(std::strlen(art));
+        break;
+      }
+  gchar* n = g_utf8_normalize(w.c_str(), -1, G_NORMALIZE_NFD);
+  std::string out;
+  for (const char* p = n; *p; p = g_utf8_next_char(p)) {
+    gunichar c = g_utf8_get_char(p);
+    if (g_unichar_ismark(c)) continue;
+    if (c >= 0x30a1 && c <= 0x30f6) c -= 0x60;  // katakana → hiragana
+    c = g_unichar_tolower(c);
+    char buf[8];
+    out.append(buf, g_unichar_to_utf8(c, buf));
+  }
+  g_free(n);
+  return out;
+}
+
+void readingKey(Doc& d, const json& key, const json& t) {
+  heading(d, str(t, "key_fa"), str(t, "key_en"), 20);
+  d.para(str(key, "intro_fa"), Style{kBody, 11.5, false, kInk}, 2);
+  d.para(str(key, "intro_en"), Style{kBody, 9.5, false, kMuted}, 12);
+  const double lw = 150;
+  for (const auto& r : key["rows"]) {
+    PangoLayout* sample = d.layout(str(r, "sample"), Style{kBody, 12.5, true, kAccent}, lw);
+    PangoLayout* example = d.layout(str(r, "example"), Style{kBody, 9.5, false, kMuted}, lw);
+    PangoLayout* fa = d.layout(str(r, "fa"), Style{kBody, 11, false, kInk}, kWidth - lw - 16);
+    const double h = std::max(Doc::height(sample) + Doc::height(example), Doc::height(fa));
+    d.need(h + 12);
+    const double y = d.y();
+    d.show(sample, kMargin, y, kAccent);
+    d.show(example, kMargin, y + Doc::height(sample), kMuted);
+    d.show(fa, kMargin + lw + 16, y, kInk);
+    d.rule(y + h + 5, kRule, 0.4);
+    d.advance(h + 12);
+    g_object_unref(sample);
+    g_object_unref(example);
+    g_object_unref(fa);
+  }
 }
 
 void vocabBook(PangoFontMap* fm, const json& data, const std::string& code, const std::string& out, bool draw,
-               std::vector<int>& catPages) {
+               VocabPlan& plan) {
   const json& texts = data["texts"];
   const json& t = texts["vocab"];
   const json& lang = data["vocab"][code];
   const json& names = texts["lang_names"][code];
   const char* wordFamily = code == "ja" ? kJapanese : kBody;
+  const json* key = data.contains("readingKey") && data["readingKey"].contains(code) ? &data["readingKey"][code] : nullptr;
   size_t words = 0;
   for (const auto& c : lang["categories"]) words += c["words"].size();
   const size_t cats = lang["categories"].size();
+  VocabPlan found;
 
   const std::string titleFa = replaceAll(str(t, "title_fa"), "{lang}", str(names, "fa"));
   const std::string titleEn = replaceAll(str(t, "title_en"), "{lang}", str(names, "en"));
@@ -545,41 +1170,93 @@ void vocabBook(PangoFontMap* fm, const json& data, const std::string& code, cons
              "fa; " + code + "; en; vocabulary", pdfDate());
   d.footer = titleFa + " · " + str(texts, "app_en");
   cover(d, texts, titleFa, titleEn, fill(str(t, "subtitle_fa"), true), fill(str(t, "subtitle_en"), false),
-        str(names, "native"));
+        [&] { coverWord(d, str(names, "native"), code == "ja" ? kJapanese : kBody); });
 
-  // Contents: one line per category with its page (known from the first pass).
+  // Contents: the reading key, one line per category and the index, each
+  // with its page (known from the first pass) and linked to it.
   d.newPage();
   d.outline(CAIRO_PDF_OUTLINE_ROOT, str(t, "contents_fa") + " — " + str(t, "contents_en"), d.y());
   heading(d, str(t, "contents_fa"), str(t, "contents_en"), 20);
-  size_t i = 0;
-  for (const auto& c : lang["categories"]) {
-    d.need(22);
-    const int page = i < catPages.size() ? catPages[i] : 0;
-    const double y = d.y();
-    if (d.drawing() && page > 0) {
-      char link[48];
-      std::snprintf(link, sizeof link, "page=%d pos=[0 0]", page);
-      cairo_tag_begin(d.cr(), CAIRO_TAG_LINK, link);
-    }
-    double h = d.text(faDigits(long(i + 1)) + ". " + str(c, "title_fa"), Style{kBody, 12, false, kInk}, kMargin + 150,
-                      y, kWidth - 150);
-    d.text(str(c, "title_en"), Style{kBody, 9.5, false, kMuted}, kMargin + 30, y + 2, 200);
-    d.text(faDigits(page), Style{kBody, 12, true, kAccent}, kMargin, y, 28);
-    if (d.drawing() && page > 0) cairo_tag_end(d.cr(), CAIRO_TAG_LINK);
-    d.advance(std::max(h, 18.0) + 3);
-    ++i;
+  if (key) contentsLine(d, str(t, "key_fa"), str(t, "key_en"), plan.keyPage, kTop);
+  for (size_t i = 0; i < cats; ++i) {
+    const json& c = lang["categories"][i];
+    contentsLine(d, faDigits(long(i + 1)) + ". " + str(c, "title_fa"), str(c, "title_en"),
+                 i < plan.catPages.size() ? plan.catPages[i] : 0, i < plan.catY.size() ? plan.catY[i] : kTop);
+  }
+  contentsLine(d, str(t, "index_fa"), str(t, "index_en"), plan.indexPage, kTop);
+
+  // The reading key of the pronunciation spelling, as the guide shows it.
+  if (key) {
+    d.newPage();
+    found.keyPage = d.page();
+    d.outline(CAIRO_PDF_OUTLINE_ROOT, str(t, "key_fa") + " — " + str(t, "key_en"), d.y());
+    readingKey(d, *key, t);
   }
 
-  std::vector<int> pages;
+  // The categories one after another; a heading never ends a page without
+  // at least two of its entries under it.
+  d.newPage();
   for (const auto& c : lang["categories"]) {
-    d.newPage();
-    pages.push_back(d.page());
+    std::vector<Entry> entries;
+    for (const auto& w : c["words"]) entries.push_back(buildEntry(d, w, wordFamily));
+    double keep = headingHeight(d, str(c, "title_fa"), str(c, "title_en")) + 6;
+    for (size_t i = 0; i < entries.size() && i < 2; ++i) keep += entries[i].h + 8;
+    if (d.y() > kTop) d.advance(10);
+    d.need(keep);
+    found.catPages.push_back(d.page());
+    found.catY.push_back(d.y());
     d.outline(CAIRO_PDF_OUTLINE_ROOT, str(c, "title_fa") + " — " + str(c, "title_en"), d.y());
     heading(d, str(c, "title_fa"), str(c, "title_en"));
-    for (const auto& w : c["words"]) wordEntry(d, w, wordFamily);
+    for (auto& e : entries) {
+      d.need(e.h + 8);
+      found.wordPlaces.push_back({d.page(), d.y()});
+      drawEntry(d, e);
+    }
+  }
+
+  // The index: every word in alphabetical order with its page, in two
+  // columns, each line linked to the word.
+  d.newPage();
+  found.indexPage = d.page();
+  d.outline(CAIRO_PDF_OUTLINE_ROOT, str(t, "index_fa") + " — " + str(t, "index_en"), d.y());
+  heading(d, str(t, "index_fa"), str(t, "index_en"), 20);
+  struct Item {
+    std::string key, word;
+    size_t n;
+  };
+  std::vector<Item> items;
+  for (const auto& c : lang["categories"])
+    for (const auto& w : c["words"]) items.push_back({sortKey(str(w, "word"), code), str(w, "word"), items.size()});
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+  const double colW = (kWidth - 24) / 2, lineH = 14.5;
+  double top = d.y();
+  int col = 0;
+  for (const auto& it : items) {
+    if (d.y() + lineH > kBottom) {
+      if (col == 0) {
+        col = 1;
+        d.setY(top);
+      } else {
+        d.newPage();
+        top = d.y();
+        col = 0;
+      }
+    }
+    const double x = kMargin + col * (colW + 24), y = d.y();
+    const auto place = it.n < plan.wordPlaces.size() ? plan.wordPlaces[it.n] : std::pair<int, double>{0, 0};
+    PangoLayout* lw = d.layout(it.word, Style{wordFamily, 9.5, false, kInk}, 0);
+    PangoLayout* lp = d.layout(faDigits(place.first), Style{kBody, 9.5, false, kAccent}, 0);
+    const double ww = std::min(Doc::width(lw), colW - 40), pw = Doc::width(lp);
+    d.show(lw, x, y, kInk);
+    d.show(lp, x + colW - pw, y, kAccent);
+    d.leader(x + ww + 3, x + colW - pw - 3, y + 10.5);
+    d.link(x, y, colW, lineH, place.first, place.second);
+    g_object_unref(lw);
+    g_object_unref(lp);
+    d.advance(lineH);
   }
   d.finish();
-  catPages = pages;
+  plan = found;
 }
 
 json readJson(const std::string& path) {
@@ -622,15 +1299,17 @@ int main(int argc, char** argv) {
       std::filesystem::rename(outDir + "/" + name + ".part", outDir + "/" + name);
     };
     timed("kana-tovari-book.pdf", [&] {
-      kanaBook(fm, data, outDir + "/kana-tovari-book.pdf.part", true);
+      KanaPlan plan;
+      kanaBook(fm, data, "", false, plan);  // finds each kana's page
+      kanaBook(fm, data, outDir + "/kana-tovari-book.pdf.part", true, plan);
       place("kana-tovari-book.pdf");
     });
     for (const char* code : {"ja", "en", "fr"}) {
       const std::string name = std::string("kana-tovari-book-") + code + ".pdf";
       timed(name, [&] {
-        std::vector<int> pages;
-        vocabBook(fm, data, code, "", false, pages);  // finds each category's page
-        vocabBook(fm, data, code, outDir + "/" + name + ".part", true, pages);
+        VocabPlan plan;
+        vocabBook(fm, data, code, "", false, plan);  // finds the pages of the sections and words
+        vocabBook(fm, data, code, outDir + "/" + name + ".part", true, plan);
         place(name);
       });
     }

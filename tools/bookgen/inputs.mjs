@@ -1,6 +1,7 @@
 // Prepares what the book generator reads: one JSON snapshot of the course
-// content the page shows (kana table, vocabulary catalogue, the books' own
-// texts) and the app's font files trimmed to the characters the books use.
+// content the page shows (kana table with the strokes the animation draws,
+// vocabulary catalogue, the guide's reading key, the books' own texts) and
+// the app's font files trimmed to the characters the books use.
 //   node tools/bookgen/inputs.mjs --out DIR
 // writes DIR/book-data.json and DIR/fonts/*.ttf. The fonts are kept in a
 // cache keyed by the characters and the font packages, so a content change
@@ -14,6 +15,7 @@ import subsetFont from 'subset-font';
 import { parseFontFaces, selectFaces } from '../../ui/fonts.mjs';
 import { KANA, GROUP_META } from '../../ui/src/content/kana.js';
 import { MULTILANG } from '../../ui/src/content/multilang.js';
+import { GUIDE_READING_KEY } from '../../ui/src/content/guide.js';
 
 const require = createRequire(import.meta.url);
 const here = dirname(fileURLToPath(import.meta.url));
@@ -22,7 +24,6 @@ const here = dirname(fileURLToPath(import.meta.url));
 export const BOOK_FONTS = [
   { pkg: '@fontsource/vazirmatn', weights: [400, 700] },
   { pkg: '@fontsource/noto-sans-jp', weights: [400, 700] },
-  { pkg: '@fontsource/noto-serif-jp', weights: [700] },
 ];
 
 function codePointsOf(value) {
@@ -36,6 +37,14 @@ function codePointsOf(value) {
   // Digits, punctuation and the page numbers' characters in every book.
   for (let cp = 0x20; cp < 0x7f; cp++) cps.add(cp);
   for (const ch of '۰۱۲۳۴۵۶۷۸۹«»·—–’‘“”…\u200c\u200f') cps.add(ch.codePointAt(0));
+  // The Arabic presentation forms stay in the Persian font's character map:
+  // Cairo names each joined letter form by them in the text map, so readers
+  // that take text from the glyphs alone (not from the lines' ActualText)
+  // still get letters.
+  if ([...cps].some((cp) => cp >= 0x600 && cp <= 0x6ff)) {
+    for (let cp = 0xfb50; cp <= 0xfdff; cp++) cps.add(cp);
+    for (let cp = 0xfe70; cp <= 0xfefc; cp++) cps.add(cp);
+  }
   return cps;
 }
 
@@ -111,6 +120,9 @@ async function main() {
   const outDir = args[args.indexOf('--out') + 1];
   if (!outDir || args.indexOf('--out') < 0) throw new Error('usage: inputs.mjs --out DIR');
   const texts = JSON.parse(await readFile(join(here, 'texts.json'), 'utf8'));
+  // Per kana its strokes in writing order: median (x, y pairs) and outline
+  // pieces with the optional clip polygon, in a 1024-unit box, y down.
+  const strokes = JSON.parse(await readFile(join(here, '../../ui/src/handwriting/kana-strokes.json'), 'utf8'));
   const data = {
     texts,
     groups: GROUP_META,
@@ -119,7 +131,11 @@ async function main() {
       pron_fa: k.pron_fa, pron_en: k.pron_en, strokeCount: k.strokeCount,
       strokes: k.strokes.map((s) => ({ order: s.order, direction_fa: s.direction_fa, direction_en: s.direction_en })),
       examples: k.examples || [],
+      drawing: (Object.hasOwn(strokes, k.char) ? strokes[k.char] : []).map((st) => ({
+        median: st.m, outlines: st.o, clip: st.k || null,
+      })),
     })),
+    readingKey: GUIDE_READING_KEY,
     vocab: Object.fromEntries(['ja', 'en', 'fr'].map((code) => [code, MULTILANG[code]])),
   };
   await mkdir(outDir, { recursive: true });

@@ -1,5 +1,7 @@
-// The settings dialog's book button: saves the vocabulary book of the
-// current learning language through the host.
+// The books the host carries: the settings dialog's book button saves the
+// vocabulary book of the current learning language; the kana workbook is
+// saved from the kana learn and practice views and, while Japanese is
+// learned, from a second button in the settings dialog.
 import { state } from '../state/state.js';
 import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
@@ -21,28 +23,27 @@ export function labelBookButton() {
     hint.innerHTML = `کتاب ${ltr('PDF')} برای زبان «${pairNameHtml(name)}» دانلود می‌شود. ` +
       ltr(`(Downloads the vocabulary book for ${latinName(name)}.)`);
   }
+  const workbook = document.getElementById('download-workbook-btn');
+  if (workbook) {
+    workbook.innerHTML = `${svgIcon('download', 16)} دانلود کتاب کار کانا ${ltr('PDF')} · ${ltr('Kana workbook')}`;
+    workbook.hidden = (state.learningLang || 'ja') !== 'ja';
+  }
 }
 
-function showBookReply(reply) {
+// The toasts of a save: `saved` heads the one with the path, `done` is
+// shown when the host says nothing more.
+function showBookReply(reply, saved, done) {
   let rec = reply;
   if (typeof reply === 'string') {
     try { rec = JSON.parse(reply); } catch { rec = null; }
   }
   if (rec && rec.error) showToast(`دانلود ناموفق: ${ltrText(rec.error)}`, 'error');
-  else if (rec && rec.path) showToast('کتاب در مسیر زیر ذخیره شد:', 'success', rec.path);
-  else showToast('کتاب PDF ذخیره شد.', 'success');
+  else if (rec && rec.path) showToast(saved, 'success', rec.path);
+  else showToast(done, 'success');
 }
 
-export function downloadBook() {
-  const lang = state.learningLang || 'ja';
-  const g = globalThis;
-  let call;
-  if (typeof g.vlDownloadPDFFor === 'function') call = () => g.vlDownloadPDFFor(lang);
-  else if (typeof g.vlDownloadPDF === 'function') call = () => g.vlDownloadPDF();
-  else {
-    showToast('دانلود PDF فقط در نسخه‌ی دسکتاپ فعال است.', 'info');
-    return;
-  }
+// Runs a host call that saves a book and shows how it went.
+function saveThroughHost(call, saved, done) {
   let result;
   try {
     result = call();
@@ -52,16 +53,47 @@ export function downloadBook() {
     return;
   }
   if (result && typeof result.then === 'function') {
-    result.then(showBookReply, (err) => {
+    result.then((reply) => showBookReply(reply, saved, done), (err) => {
       console.error('book download:', err);
       showToast('دانلود ناموفق.', 'error');
     });
   } else {
-    showToast('کتاب PDF ذخیره شد.', 'success');
+    showToast(done, 'success');
   }
+}
+
+const DESKTOP_ONLY = 'دانلود PDF فقط در نسخه‌ی دسکتاپ فعال است.';
+
+export function downloadBook() {
+  const lang = state.learningLang || 'ja';
+  const g = globalThis;
+  let call;
+  if (typeof g.vlDownloadPDFFor === 'function') call = () => g.vlDownloadPDFFor(lang);
+  else if (typeof g.vlDownloadPDF === 'function') call = () => g.vlDownloadPDF();
+  else {
+    showToast(DESKTOP_ONLY, 'info');
+    return;
+  }
+  saveThroughHost(call, 'کتاب در مسیر زیر ذخیره شد:', 'کتاب PDF ذخیره شد.');
+}
+
+// The kana workbook (both scripts, stroke order and practice cells), through
+// the host's call for the kana book.
+export function downloadKanaWorkbook() {
+  const g = globalThis;
+  if (typeof g.vlDownloadPDF !== 'function') {
+    showToast(DESKTOP_ONLY, 'info');
+    return;
+  }
+  saveThroughHost(() => g.vlDownloadPDF(), 'کتاب کار کانا در مسیر زیر ذخیره شد:', 'کتاب کار کانا ذخیره شد.');
 }
 
 export function bindBookButton() {
   labelBookButton();
   document.getElementById('download-pdf-btn')?.addEventListener('click', downloadBook);
+  document.getElementById('download-workbook-btn')?.addEventListener('click', downloadKanaWorkbook);
+  // The workbook buttons the kana views draw under their grids.
+  document.addEventListener('click', (e) => {
+    if (e.target instanceof Element && e.target.closest('.kana-workbook-btn')) downloadKanaWorkbook();
+  });
 }

@@ -1,13 +1,15 @@
 // Parts shared by the kana learn and practice views: the grid of a script's
-// characters by kana row (one builder; each view passes its own selection),
-// the script toggle's state, the prompt shown without a selection, and the
-// speech buttons of their detail panes.
+// characters by kana row (one builder; each view passes its own selection)
+// with the kana workbook's button under it, the script toggle's state, the
+// prompt shown without a selection, and the speech buttons of their detail
+// panes.
 import { state, getProgress } from '../state/state.js';
 import { buildGroups } from '../content/kana.js';
 import { playAudio } from '../speech/index.js';
 import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
 import { keepColumn, columnIsCurrent } from '../widgets/markup.js';
+import { ltr } from '../widgets/text.js';
 
 // A character's tile: classes and inner markup from its progress entry and
 // the selection. The check, favourite and star marks are present only on
@@ -89,6 +91,10 @@ export function renderKanaGrid(list, script, selected, onSelect) {
     }
     html += '</div></div>';
   }
+  // The printable workbook of both scripts, wherever the kana are taught;
+  // app/book.js answers its clicks.
+  html += '<button type="button" class="ghost full-width kana-workbook-btn">' +
+    `${svgIcon('download', 16)} کتاب کار کانا ${ltr('PDF')} · ${ltr('Kana workbook')}</button>`;
   list.innerHTML = html;
   keepColumn(list, [script]);
   const tiles = list.querySelectorAll('.kana-tile');
