@@ -3,6 +3,7 @@ import test from 'node:test';
 import assert from 'node:assert/strict';
 import en from '../../ui/content/en.json' with { type: 'json' };
 import { vocabularyTests, allWords, where } from './vocab-checks.mjs';
+import { agreesWithDictionary } from './en-reading-key.mjs';
 
 // id, icon, level, title_en, title_fa, word count — in display order.
 const CATEGORIES = [
@@ -110,4 +111,35 @@ test('reading scheme: the vowel of "book" is written uu, never oo, and uu stands
   const r = (cat, word) => en.categories.find((c) => c.id === cat).words.find((w) => w.word === word).reading;
   assert.deepEqual([r('adjectives', 'full'), r('school', 'school'), r('food', 'sugar'), r('greetings', 'good night')],
     ['fuul', 'skool', 'SHUUG-er', 'guud NAIT']);
+});
+
+// Readings against the CMU pronouncing dictionary (American), through the
+// key's mapping of its phonemes to letters (en-reading-key.mjs). The few
+// readings that differ from every pronunciation it lists, and why.
+const CMU_EXCEPTIONS = new Map([
+  ['time/Saturday', 'SAT-er-day: -day with the full ay of Monday and Sunday; the dictionary pairs that ay only with a weak i (SAT-i-day)'],
+  ['clothing/T-shirt', 'TEE-shurt: the dictionary writes the sh of shirt as s here'],
+  ['directions/upstairs', 'up-STAIRZ: the "up" of a compound keeps its full vowel; the dictionary marks it weak'],
+  ['objects/toothbrush', 'TOOTH-brush: "brush" in the compound keeps its full vowel; the dictionary marks it weak'],
+  ['art/miniature', 'MIN-ee-uh-cher: -ture as cher, as in nature and picture; the dictionary has only -chuur here'],
+]);
+
+test('readings agree with the CMU pronouncing dictionary by the key\'s mapping, but for the listed exceptions', () => {
+  const disagree = [];
+  for (const entry of allWords(en)) {
+    const ok = agreesWithDictionary(entry.w.word, entry.w.reading);
+    assert.notEqual(ok, null, `${where(entry)}: a word missing from the dictionary`);
+    if (!ok) disagree.push(where(entry));
+  }
+  assert.deepEqual(disagree.sort(), [...CMU_EXCEPTIONS.keys()].sort());
+});
+
+test('the mapping: weak vowels, r-coloured vowels and American /ɑr/', () => {
+  const cases = [
+    ['seven', 'SEV-uhn', true], ['seven', 'SEV-en', false], ['rabbit', 'RAB-it', true], ['welcome', 'WEL-kum', false],
+    ['very', 'VAIR-ee', true], ['very', 'VER-ee', false], ['silver', 'SIL-ver', true], ['bird', 'burd', true],
+    ['sorry', 'SAR-ee', true], ['sorry', 'SOR-ee', false], ['forest', 'FOR-ist', true], ['pink', 'pink', true],
+    ['battery', 'BAT-uh-ree', true], ['mirror', 'MIR-er', true], ['headscarf', 'HED-skarf', true], ['qzxv', 'x', null],
+  ];
+  for (const [word, reading, want] of cases) assert.equal(agreesWithDictionary(word, reading), want, `${word} ${reading}`);
 });

@@ -156,3 +156,48 @@ test('gender tag: Persian label with the abbreviation isolated, nothing for a wo
     assert.equal(genderLabel(w), null);
   }
 });
+
+// Nasal vowels, as the key writes them (ahn, on, an, uhn with the n silent),
+// stand where the spelling has a vowel + n or m closing the syllable: before
+// a consonant other than n or m, or at the end of a word. A pronounced n after
+// an oral vowel is written nn (bonne = bonn). The few words that read
+// otherwise, and why:
+const NASAL_EXCEPTIONS = new Map([
+  ['greetings/monsieur', 'mon- is read muh'],
+  ['time/le week-end', 'English loanword: the e before n is oral'],
+  ['clothing/le jean', 'English loanword'],
+  ['transport/le tramway', 'English loanword: tram with an oral a and a sounded m'],
+  ['music/l\'album', 'final -um is read om, with a sounded m'],
+  ['emotions/s\'ennuyer', 'enn- at the start of a word is nasal (ennui, emmener)'],
+  ['phrases/bon appétit', 'liaison: bon before a vowel loses its nasal (bo-na-)'],
+  ['hobbies/le camping', 'English loanword: -ing is eeng'],
+]);
+const FR_VOWELS = 'aeiouyâêîôûéèëïàœ';
+const nasalsInSpelling = (word) => (word.toLowerCase().match(new RegExp(`[${FR_VOWELS}][nm](?![${FR_VOWELS}hnm])`, 'g')) || []).length;
+const nasalsInReading = (reading) => reading.toLowerCase().split(/[ -]/)
+  .reduce((n, syl) => n + (syl.match(/(ahn|uhn|on|an)(?![aeiouyn])/g) || []).length, 0);
+
+test('reading scheme: nasal spellings only for nasal vowels, but for the listed exceptions', () => {
+  const differ = [];
+  for (const entry of allWords(fr)) {
+    if (nasalsInSpelling(entry.w.word) !== nasalsInReading(entry.w.reading)) differ.push(where(entry));
+  }
+  assert.deepEqual(differ.sort(), [...NASAL_EXCEPTIONS.keys()].sort());
+  const r = (cat, word) => fr.categories.find((c) => c.id === cat).words.find((w) => w.word === word).reading;
+  assert.deepEqual([r('greetings', 'bonne nuit'), r('tech', 'le téléphone'), r('adjectives', 'jeune'), r('greetings', 'bonjour')],
+    ['bonn NEWEE', 'luh tay-lay-FONN', 'zhuhnn', 'bon-ZHOOR']);
+});
+
+// The glide of huit and nuit (ɥ) is ew gliding into the next vowel (NEWEE);
+// w alone is the glide of oui and moi.
+test('reading scheme: u before i or y after a consonant glides as ew, w is kept for ou and oi', () => {
+  let glides = 0;
+  for (const entry of allWords(fr)) {
+    const { word, reading } = entry.w;
+    const spelled = /(^|[^qgo])u[iy]/i.test(word.replace(/euil/g, ''));
+    const written = /ew[aeiouy]/i.test(reading);
+    assert.equal(written, spelled, `${where(entry)}: "${reading}"`);
+    if (spelled) glides++;
+  }
+  assert.equal(glides, 18);
+});
