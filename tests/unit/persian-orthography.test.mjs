@@ -1,8 +1,9 @@
 // Persian orthography of the page and the course content: the non-joiner
-// after می/نمی, before ها/تر/ترین and the ezafe ی, one ezafe form.
+// after می/نمی, before ها/تر/ترین and the ezafe ی, one ezafe form, one
+// spelling per word.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fixWord, fixText, findChanges } from '../../tools/persian-orthography.mjs';
+import { fixWord, fixText, findChanges, chooseForms, CHOSEN_FORMS } from '../../tools/persian-orthography.mjs';
 
 const Z = '\u200c';
 
@@ -20,6 +21,20 @@ test('the fixer puts back the missing non-joiners and leaves whole words alone',
   ];
   for (const [from, to] of cases) assert.equal(fixWord(from, known), to, from);
   assert.equal(fixText('<b>رنگها</b> و «میکند» (English میز)', known), `<b>رنگ${Z}ها</b> و «می${Z}کند» (English میز)`);
+});
+
+test('one spelling per word: the other spellings, suffixed forms included, become the chosen one', () => {
+  const cases = [
+    ['دندانپزشک', `دندان${Z}پزشک`], ['دندانپزشکی', `دندان${Z}پزشکی`], [`این${Z}جاست`, 'اینجاست'], [`کم${Z}تر`, 'کمتر'],
+    ['حمل و نقل', `حمل${Z}ونقل`], ['حملونقل', `حمل${Z}ونقل`], ['بروزرسانی شد', `به${Z}روزرسانی شد`], ['جدول رومیجی', 'جدول روماجی'],
+    // The chosen forms stay, and a word that merely ends the same way is not touched.
+    ['اینجا', 'اینجا'], [`احوال${Z}پرسی`, `احوال${Z}پرسی`], ['کمتر', 'کمتر'], ['مکم‌تر', 'مکم‌تر'],
+  ];
+  for (const [from, to] of cases) assert.equal(chooseForms(from), to, from);
+  for (const [from, to] of CHOSEN_FORMS) {
+    assert.notEqual(from, to);
+    assert.ok(!CHOSEN_FORMS.some(([f]) => to.startsWith(f)), `${to} is itself rewritten`);
+  }
 });
 
 test('no text of the page, the content or the tests has a missing non-joiner or the ـهٔ ezafe', () => {
