@@ -243,7 +243,7 @@ test('vocabulary view: counts, the example note, search by word, case and Persia
     // Bilingual heads; the English column, which would repeat every word, is not shown.
     const heads = await page.locator('.vl-audio-cat >> nth=0').locator('th').evaluateAll((ths) =>
       ths.filter((th) => getComputedStyle(th).display !== 'none').map((th) => th.textContent));
-    assert.deepEqual(heads, ['کلمه · Word', 'تلفظ · Reading', 'معنی فارسی · Persian', 'پخش · Play']);
+    assert.deepEqual(heads, ['کلمه · Word', 'تلفظ · Reading', 'معنی فارسی · Persian', 'پخش']);
     assert.equal(await page.locator('.vl-audio-cat td:nth-child(3)').first().isVisible(), false);
     assert.equal(trim(await page.textContent('#vl-audio-play-all')), 'پخش همه (۸۳۶)');
     assert.equal(await page.locator('.vl-audio-example').count(), 24);

@@ -140,10 +140,11 @@ function rowHtml(w) {
     `<td>${playButtonHtml(w.word)}</td></tr>`;
 }
 
-// Column heads, Persian with the English name beside it. The English column
-// is hidden where no word's English meaning differs from the word (the
-// English course), so the table never shows an answer twice.
-const HEADS = [['کلمه', 'Word'], ['تلفظ', 'Reading'], ['معنی انگلیسی', 'English'], ['معنی فارسی', 'Persian'], ['پخش', 'Play']]
+// Column heads, Persian with the English name beside it (the narrow play
+// column has its Persian name only). The English column is hidden where no
+// word's English meaning differs from the word (the English course), so the
+// table never shows an answer twice.
+const HEADS = [['کلمه', 'Word'], ['تلفظ', 'Reading'], ['معنی انگلیسی', 'English'], ['معنی فارسی', 'Persian'], ['پخش', '']]
   .map(([fa, en]) => `<th>${bilingual(fa, en, ' · ')}</th>`).join('');
 
 export function showsEnglishColumn(lang) {
