@@ -44,3 +44,20 @@ test('no text of the page, the content or the tests has a missing non-joiner or 
   const ezafe = files.filter((f, i) => /\u0647\u0654|\u06c0/u.test(texts[i]));
   assert.deepEqual(ezafe, []);
 });
+
+// The interface speaks to the learner in one voice: written Persian, the
+// informal singular ("کلیک کن", "نمی‌دانی"), never the formal plural nor
+// spoken forms. Example translations in the course content may be formal and
+// are not checked.
+test('the interface uses the written informal singular throughout', () => {
+  const { files, texts } = findChanges();
+  const FORMAL = /[\u0600-\u06FF\u200c]*(?:کنید|نمایید|بفرمایید|بزنید|ببینید|بروید|بگیرید|بدهید|دارید|هستید|شوید|می‌توانید)(?![\u0600-\u06FF\u200c])/gu;
+  const SPOKEN = /(?<![\u0600-\u06FF\u200c])(?:نمی‌دونی|می‌دونی|بازم|می‌شه|نمی‌شه|میشه|بهتر شی|یه|اینو|اونو|می‌خوای|می‌تونی)(?![\u0600-\u06FF\u200c])/gu;
+  const found = [];
+  files.forEach((f, i) => {
+    if (!/ui\/(src\/|index\.html)/.test(f)) return;
+    for (const m of texts[i].matchAll(FORMAL)) found.push(`${f.replace(/.*ui\//, 'ui/')}: ${m[0]}`);
+    for (const m of texts[i].matchAll(SPOKEN)) found.push(`${f.replace(/.*ui\//, 'ui/')}: ${m[0]}`);
+  });
+  assert.deepEqual(found, []);
+});
