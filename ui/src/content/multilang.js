@@ -151,9 +151,9 @@ export function genderLabel(w) {
 // from them name the learner's progress. former-readings.json lists, per
 // language, the rows [category id, word, former reading, current reading],
 // with the former word as a fifth member where the word itself was
-// corrected (axe -> ax); this maps every former key to the current one. A row whose word or current
-// reading is no longer in the catalogue is skipped (the test of the file
-// keeps it current).
+// corrected (axe -> ax); this maps every former key to the current one. A
+// row whose word or current reading is no longer in the catalogue is skipped
+// (the test of the file keeps it current).
 export function formerWordKeys(catalogue = MULTILANG, former = FORMER_READINGS) {
   const renames = new Map();
   for (const lang of Object.keys(former || {})) {

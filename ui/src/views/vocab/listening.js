@@ -213,6 +213,7 @@ function speedButtons(speed) {
 
 export function viewHtml(lang, ml, cats, flat) {
   const speed = normaliseSpeed(ml.audioSpeed);
+  const withEn = showsEnglishColumn(lang);
   return '<div class="audio-wrap vl-audio-wrap">' +
     `<input type="text" id="vl-audio-search" value="${escapeHtml(ml.audioQuery)}" ` +
     'placeholder="جستجوی کلمه یا معنی… · Search words or meanings" autocomplete="off" aria-label="جستجو">' +
@@ -226,7 +227,7 @@ export function viewHtml(lang, ml, cats, flat) {
     `<h3 class="section-title"><span class="ico">${svgIcon('sound', 18)}</span> تلفظ واژگان · ${escapeHtml(lang.name_fa)}</h3>` +
     `<p class="fa-text">${INTRO_FA}</p><p class="en-text">${INTRO_EN}</p></div>` +
     '<div class="vl-audio-sections scrollable">' +
-    (cats.length ? cats.map((c) => sectionHtml(c, showsEnglishColumn(lang))).join('') : `<p class="vl-audio-empty">${NO_MATCH}</p>`) +
+    (cats.length ? cats.map((c) => sectionHtml(c, withEn)).join('') : `<p class="vl-audio-empty">${NO_MATCH}</p>`) +
     '</div>' +
     (flat.length ? examplesHtml(flat) : '') +
     '</div>' +
