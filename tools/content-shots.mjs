@@ -1,6 +1,8 @@
 // Screenshots of the French gender tag (learn detail, practice header,
-// lessons card, listening row) and of the guide's reading key, in a dark and
-// the light theme, into build/screenshots/. Also prints what the start-up
+// lessons card, listening row), the French learn detail of "bonne nuit", the
+// English lesson cards, quiz and listening table (no English meaning beside
+// an English word) and of the guide's reading key, in a dark and the light
+// theme, into build/screenshots/. Also prints what the start-up
 // saved for a progress entry stored under a former reading.
 //   node tools/content-shots.mjs
 import { mkdir } from 'node:fs/promises';
@@ -38,8 +40,28 @@ try {
       await page.click('.tab-btn[data-tab="guide"]');
       await page.locator('#guide-reading-key').scrollIntoViewIfNeeded();
       await shot(page, `guide-key-fr-${tag}`);
+      // learn: greetings, bonne nuit
+      await page.click('.tab-btn[data-tab="learn"]');
+      await page.click('#vl-learn-cat-btn');
+      await page.click('#vl-learn-cat-menu .dd-item >> nth=5');
+      await page.click('.vl-word-row[data-key="vl:fr:greetings:bonne nuit:bonn NEWEE"]');
+      await shot(page, `learn-fr-bonne-nuit-${tag}`);
       console.log(tag, errors.length ? `page errors: ${errors.join('; ')}` : 'no page errors');
       await close();
+      // English: a lesson's cards, its quiz and the listening table
+      const en = await openApp({ browser, host: standInHost, hostArg: { init: { learning_lang: 'en', theme } }, viewport });
+      await waitReady(en.page);
+      await en.page.click('.tab-btn[data-tab="lessons"]');
+      await en.page.click('.lesson-card[data-id="numbers"]');
+      await shot(en.page, `lessons-en-${tag}`);
+      await en.page.click('#lesson-quiz-btn');
+      await en.page.waitForSelector('.quiz-opt');
+      await shot(en.page, `quiz-en-${tag}`);
+      await en.page.click('.tab-btn[data-tab="audio"]');
+      await en.page.waitForSelector('.vl-audio-cat td');
+      await shot(en.page, `audio-en-${tag}`);
+      console.log(tag, 'en', en.errors.length ? `page errors: ${en.errors.join('; ')}` : 'no page errors');
+      await en.close();
     }
   }
   // English: the reading key and a former key moved at start-up

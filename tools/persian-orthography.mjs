@@ -5,7 +5,10 @@
 //     "رنگ‌ها", "بزرگتر" -> "بزرگ‌تر");
 //   - before the ezafe and indefinite ی/ای after a silent ه ("دربارهی" ->
 //     "درباره‌ی", "ستارهای" -> "ستاره‌ای"), and the ezafe written "ـهٔ" or
-//     "ۀ" in the one form "ـه‌ی".
+//     "ۀ" in the one form "ـه‌ی";
+//   - one spelling for every word written more than one way (CHOSEN_FORMS):
+//     compounds with a non-joiner between their parts (دندان‌پزشک), the
+//     few that Persian writes as one run (اینجا، کمتر) without it.
 // A suffix is split off only when what stays before it is itself a word of
 // the texts, so "دختر" or "تنها" stay whole; the lists below hold the words
 // where that test is not enough.
@@ -59,6 +62,25 @@ export const REPAIRS = new Map([
   ['نصبشده', 'نصب‌شده'], ['نرمافزار', 'نرم‌افزار'], ['وبسایت', 'وب‌سایت'], ['فیلترشده', 'فیلتر‌شده'],
   ['گرفتهشده', 'گرفته‌شده'],
 ]);
+
+// The chosen spelling of a word the texts once wrote in more than one way:
+// [other spelling, chosen spelling]. A row matches at the start of a word,
+// so it covers the word's suffixed forms too (دندانپزشکی, این‌جاست). Compounds
+// keep a non-joiner between their parts; اینجا and کمتر are written whole, as
+// Persian usually writes them.
+export const CHOSEN_FORMS = [
+  ['رومیجی', 'روماجی'],
+  ['حملونقل', 'حمل‌ونقل'], ['حمل و نقل', 'حمل‌ونقل'],
+  ['بروزرسانی', 'به‌روزرسانی'], ['به روزرسانی', 'به‌روزرسانی'],
+  ['این‌جا', 'اینجا'],
+  ['احوالپرسی', 'احوال‌پرسی'],
+  ['پنجشنبه', 'پنج‌شنبه'],
+  ['دندانپزشک', 'دندان‌پزشک'],
+  ['ماهیگیری', 'ماهی‌گیری'],
+  ['کوهپیمایی', 'کوه‌پیمایی'],
+  ['گیاهخوار', 'گیاه‌خوار'],
+  ['کم‌تر', 'کمتر'],
+];
 
 const LETTER = '[\\u0621-\\u063A\\u0641-\\u064A\\u0654\\u067E\\u0686\\u0698\\u06A9\\u06AF\\u06C0\\u06CC]';
 const WORD = new RegExp(`${LETTER}(?:${LETTER}|\\u200c)*`, 'gu');
@@ -130,8 +152,18 @@ export function fixWord(word, known) {
   return w;
 }
 
+const NOT_AFTER = '(?<![\\u0621-\\u064A\\u067E\\u0686\\u0698\\u06A9\\u06AF\\u06CC\\u200c])';
+const CHOSEN = CHOSEN_FORMS.map(([from, to]) => [new RegExp(NOT_AFTER + from, 'gu'), from, to]);
+
+// Every other spelling of a word in its chosen form.
+export function chooseForms(text) {
+  let out = text;
+  for (const [re, , to] of CHOSEN) out = out.replace(re, to);
+  return out;
+}
+
 export function fixText(text, known) {
-  return text.replace(WORD, (w) => fixWord(w, known));
+  return chooseForms(text).replace(WORD, (w) => fixWord(w, known));
 }
 
 // Every change the fixer would make: [{ file, from, to, count }].
@@ -145,6 +177,10 @@ export function findChanges(base = root) {
     for (const m of texts[i].matchAll(WORD)) {
       const to = fixWord(m[0], known);
       if (to !== m[0]) counts.set(`${m[0]}\t${to}`, (counts.get(`${m[0]}\t${to}`) || 0) + 1);
+    }
+    for (const [re, from, to] of CHOSEN) {
+      const n = (texts[i].match(re) || []).length;
+      if (n) counts.set(`${from}\t${to}`, (counts.get(`${from}\t${to}`) || 0) + n);
     }
     for (const [k, count] of counts) {
       const [from, to] = k.split('\t');

@@ -190,6 +190,10 @@ test('word animator: "cafß" has four cells, counts the strokes of c, a and f, l
       box: host.querySelector('.word-anim-box').style.width,
       canvasW: c.width,
       counter: host.querySelector('.word-anim-counter').textContent,
+      // read from the right like the kana counter: the current stroke right of the total
+      counterDir: getComputedStyle(host.querySelector('.word-anim-counter')).direction,
+      // the caption shows the letter as written, not upper-cased by its style
+      captionCase: getComputedStyle(host.querySelector('.word-anim-info > div')).textTransform,
       info: host.querySelector('.word-anim-info').textContent,
       label: host.querySelector('.word-anim-play').textContent.trim(),
       cells, st: { ...host.__wordAnimator },
@@ -199,6 +203,7 @@ test('word animator: "cafß" has four cells, counts the strokes of c, a and f, l
   let s = await info();
   assert.deepEqual([s.box, s.canvasW, s.counter, s.label], ['800px', 800, '۱ / ۵', 'پخش نوشتن']);
   assert.equal(s.info, "Letter 1/4: 'c' · Stroke 1Start top right, curve around to the left, end bottom right");
+  assert.deepEqual([s.counterDir, s.captionCase], ['rtl', 'none']);
   assert.deepEqual(s.cells, [0, 0, 0, 0]);
   await page.click('#host .word-anim-play');
   await page.evaluate(() => { HW.step(0); HW.step(600 + 150 + 300); });

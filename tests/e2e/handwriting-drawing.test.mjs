@@ -122,7 +122,7 @@ test('kana canvas: a scribble earns nothing; a tap or an empty canvas is nothing
   const out = await result(page, 'し');
   assert.equal(out.rec.stars, 0);
   assert.equal(out.stars, 0);
-  assert.match(toast.text, /^بازم تمرین کن/);
+  assert.match(toast.text, /^باز هم تمرین کن/);
 
   const warned = () => page.evaluate(() => document.getElementById('dc-container').classList.contains('off-path'));
   // along the left edge, far from the character: 3 misses are tolerated, the 4th warns

@@ -115,7 +115,7 @@ const events = (page) => get(page, () => window.__events || []);
 const deliver = (page, id, b64) => page.evaluate(([i, b]) => window.__vlTTSResult(i, b), [id, b64]);
 const toasts = (page) => get(page, () => window.__toasts);
 const INSTALL_TITLE = 'پخش صدا ممکن نشد.';
-const installHint = (detail) => `لطفاً یک صدای ژاپنی نصب کنید: Settings → Time & Language → Speech → Add voices → Japanese (${detail})`;
+const installHint = (detail) => `لطفاً یک صدای ژاپنی نصب کن: Settings → Time & Language → Speech → Add voices → Japanese (${detail})`;
 
 test('routing: mode "web" never asks the host; "server" plays the host audio at the asked rate; no host speaks', async () => {
   const web = await openSpeech({ mode: 'web' });
@@ -277,15 +277,15 @@ test('an engine error reaches the caller once; the start-up check finds no Japan
   assert.deepEqual(await events(page), ['t:error:synthesis-failed']);
   // The start-up check (scheduled at script load) ran at 3.5 s: English only.
   await page.clock.runFor(3000);
-  assert.deepEqual(await toasts(page), [['صدای ژاپنی یافت نشد', 'برای پخش تلفظ‌ها یک صدای ژاپنی نصب کنید — Settings → Download Japanese Voice — یا: Windows Settings → Time & Language → Speech → Add voices → Japanese']]);
+  assert.deepEqual(await toasts(page), [['صدای ژاپنی یافت نشد', 'برای پخش تلفظ‌ها یک صدای ژاپنی نصب کن — Settings → Download Japanese Voice — یا: Windows Settings → Time & Language → Speech → Add voices → Japanese']]);
   await page.close();
 });
 
 test('on Linux the voice hints point to the high-quality voice, and the start-up check is quiet when it is chosen', async () => {
   const TITLE = 'صدای ژاپنی یافت نشد';
-  const online = 'صدای «با کیفیت» (آنلاین) در دسترس نبود و صدا‌های این سیستم ژاپنی ندارند؛ اتصال اینترنت را بررسی کنید — \u2066the high-quality voice needs the internet\u2069';
-  const useOnline = 'صدا‌های این سیستم ژاپنی ندارند؛ صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کنید — \u2066turn on the high-quality (online) voice\u2069';
-  const startup = 'صدا‌های این سیستم ژاپنی ندارند. برای شنیدن تلفظ‌ها صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کنید — \u2066turn on the high-quality (online) voice\u2069';
+  const online = 'صدای «با کیفیت» (آنلاین) در دسترس نبود و صدا‌های این سیستم ژاپنی ندارند؛ اتصال اینترنت را بررسی کن — \u2066the high-quality voice needs the internet\u2069';
+  const useOnline = 'صدا‌های این سیستم ژاپنی ندارند؛ صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کن — \u2066turn on the high-quality (online) voice\u2069';
+  const startup = 'صدا‌های این سیستم ژاپنی ندارند. برای شنیدن تلفظ‌ها صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کن — \u2066turn on the high-quality (online) voice\u2069';
   // mode, when start-up has applied the host's data (ms after script load),
   // the start-up toast expected, and the hint of a failed Japanese utterance.
   for (const [mode, appliedAt, startupToast, installHintText] of [

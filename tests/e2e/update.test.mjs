@@ -53,7 +53,7 @@ const ui = (page) => page.evaluate(() => {
     disabled: c.disabled,
   };
 });
-const IDLE = 'بررسی بروزرسانی — Check for Updates';
+const IDLE = 'بررسی به‌روزرسانی — Check for Updates';
 
 test('the automatic check finds 1.7: the top-bar button appears, silently, and opens the store page', async () => {
   const { page, errors, close } = await openPaused(withHost({ result: info({ updateNeeded: true, latestVersion: '1.7' }), delay: 300 }));
@@ -85,21 +85,21 @@ test('manual checks: up to date, newer version, and a failed check with the host
   const cases = [
     {
       result: info({}),
-      toasts: [['toast success', 'نرم‌افزار به‌روز است', 'شما آخرین نسخه را دارید.']],
+      toasts: [['toast success', 'نرم‌افزار به‌روز است', 'آخرین نسخه را داری.']],
       status: 'نرم‌افزار به‌روز است (نسخه‌ی ۱٫۶).',
       button: false,
       opened: [],
     },
     {
       result: info({ updateNeeded: true, latestVersion: '1.7' }),
-      toasts: [['toast info', 'بروزرسانی موجود است', 'نسخه‌ی ۱٫۷ منتشر شده است. در حال باز کردن صفحه‌ی دانلود…']],
+      toasts: [['toast info', 'به‌روزرسانی موجود است', 'نسخه‌ی ۱٫۷ منتشر شده است. در حال باز کردن صفحه‌ی دانلود…']],
       status: 'نسخه‌ی ۱٫۷ موجود است. صفحه‌ی دانلود باز شد.',
       button: true,
       opened: [['vlOpenURL', STORE]],
     },
     {
       result: info({ latestVersion: '', error: 'update check: GET https://shop.example.test/api/content: HTTP 503' }),
-      toasts: [['toast error', 'بررسی بروزرسانی ناموفق بود', 'Could not check for updates. Check your internet connection.']],
+      toasts: [['toast error', 'بررسی به‌روزرسانی ناموفق بود', 'Could not check for updates. Check your internet connection.']],
       status: 'خطا: \u2066update check: GET https://shop.example.test/api/content: HTTP 503\u2069',
       button: false,
       opened: [],
@@ -116,7 +116,7 @@ test('manual checks: up to date, newer version, and a failed check with the host
       await page.click('#check-update-btn');
       const during = await ui(page);
       assert.equal(during.label, 'در حال بررسی… — Checking…');
-      assert.equal(during.status, 'در حال بررسی بروزرسانی…');
+      assert.equal(during.status, 'در حال بررسی به‌روزرسانی…');
       assert.equal(during.disabled, true);
       assert.match(await page.innerHTML('#check-update-icon'), /<svg width="14"/);
       await page.clock.runFor(400);
@@ -147,7 +147,7 @@ test('a host that never answers: a manual check gives up after 20 s', async () =
     assert.deepEqual(await ui(page), {
       button: false, title: 'A new version is available', status: 'بررسی ناموفق بود. بعداً دوباره امتحان کن.', label: IDLE, disabled: false,
     });
-    assert.deepEqual(await toasts(page), [['toast error', 'بررسی بروزرسانی ناموفق بود', 'Could not check for updates. Please try again later.']]);
+    assert.deepEqual(await toasts(page), [['toast error', 'بررسی به‌روزرسانی ناموفق بود', 'Could not check for updates. Please try again later.']]);
     // A result arriving after the watchdog finds no waiting check and is ignored.
     await page.evaluate(() => window.__vlUpdateResult({ updateNeeded: true, latestVersion: '9.9', currentVersion: '1.6' }));
     assert.equal((await ui(page)).button, false);
@@ -165,7 +165,7 @@ test('without the host: no automatic check, and a manual check only says it is d
     assert.deepEqual(await ui(page), {
       button: false,
       title: 'A new version is available',
-      status: 'بروزرسانی فقط در نسخه‌ی دسکتاپ فعال است. (Update check is desktop-only.)',
+      status: 'به‌روزرسانی فقط در نسخه‌ی دسکتاپ فعال است. (Update check is desktop-only.)',
       label: IDLE,
       disabled: false,
     });

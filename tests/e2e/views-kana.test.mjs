@@ -224,7 +224,7 @@ test('learn: the detail of a character; the learned and favourite toggles keep t
     assert.equal(await tileClass(page, 'learn', 'か'), 'kana-tile active has-stars favorited');
     assert.deepEqual((await stored(page))['か'], rec({ stars: 2, lastScore: 74, favorite: true }));
     assert.deepEqual(await toasts(page), [
-      ['toast success', 'یادگرفته‌شده بودن لغو شد.'],
+      ['toast success', 'علامت «یاد گرفتم» برداشته شد.'],
       ['toast info', 'به علاقه‌مندی‌ها اضافه شد!'],
     ]);
     await page.click('#learn-detail .learned-btn');

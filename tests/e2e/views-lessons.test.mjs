@@ -56,6 +56,8 @@ const question = (page) => page.evaluate(() => ({
   bar: document.querySelector('.quiz-card .fill')?.style.width,
   options: [...document.querySelectorAll('.quiz-opt')].map((b) => ({
     word: b.dataset.word, fa: b.querySelector('.quiz-opt-fa').textContent, cls: b.className,
+    // an option shows its key and the Persian meaning, nothing else
+    text: b.textContent,
   })),
   feedback: document.getElementById('quiz-feedback')?.textContent,
   live: document.getElementById('quiz-feedback')?.getAttribute('aria-live'),
@@ -88,7 +90,12 @@ test('grid, detail and learned marks in Japanese, English and French', async () 
       const w = c.words[1];
       const second = page.locator('.word-card').nth(1);
       assert.equal(await second.locator('.word-kana').textContent(), w.word);
-      assert.equal(await second.locator('.word-meanings').textContent(), `${w.meaning_en} · ${w.meaning_fa}`);
+      // English: the English meaning is the word itself and is not repeated.
+      assert.equal(await second.locator('.word-meanings').textContent(),
+        lang === 'en' ? w.meaning_fa : `${w.meaning_en} · ${w.meaning_fa}`);
+      if (lang === 'en') {
+        assert.equal(await page.locator('.word-meaning-en, .word-example-en').count(), 0, 'no English line repeats an English word');
+      }
       assert.equal(await page.locator('.lesson-header-count .num').textContent(), faCount(0, n));
 
       await second.locator('.word-learned-btn').click();
@@ -201,6 +208,8 @@ test('a quiz of ten distinct words: first click answers, 1300 ms step, score and
       assert.equal(q.options.length, 4);
       assert.equal(new Set(q.options.map((o) => o.word)).size, 4);
       assert.equal(q.options.filter((o) => o.word === q.word).length, 1);
+      // The English word on show is never printed in an option.
+      for (const o of q.options) assert.ok(!o.text.toLowerCase().includes(o.word.toLowerCase()), `${o.text} gives ${o.word} away`);
       assert.equal(q.live, 'polite');
       assert.equal(q.feedback, '');
       const right = i !== 1 && i !== 4;

@@ -171,7 +171,7 @@ test('kana runs: twenty kana then the toast; a failing kana is skipped after 300
       ['info', '۲۰ کاراکتر اول — در حال پخش ۲۰ مورد…'],
       ['success', '۲۰ کاراکتر اول تمام شد.'],
     ]);
-    assert.equal(trim(await page.textContent('#audio-play-all')), 'پخش همه');
+    assert.equal(trim(await page.textContent('#audio-play-all')), 'پخش ۲۰ تای اول');
     assert.equal(await page.isVisible('#audio-playing-indicator'), false);
 
     // A new run ends the one going; it does not come back.
@@ -187,7 +187,7 @@ test('kana runs: twenty kana then the toast; a failing kana is skipped after 300
       ['info', 'همه‌ی هیراگانا — در حال پخش ۴۶ مورد…'],
       ['info', 'همه‌ی کاتاکانا — در حال پخش ۴۶ مورد…'],
     ]);
-    assert.deepEqual((await column(page, '.audio-run-btn')).map(trim), ['پخش هیراگانا', 'پخش کاتاکانا', 'پخش همه']);
+    assert.deepEqual((await column(page, '.audio-run-btn')).map(trim), ['پخش هیراگانا', 'پخش کاتاکانا', 'پخش ۲۰ تای اول']);
     assert.equal(await page.isVisible('#audio-playing-indicator'), false);
     assert.deepEqual(errors, []);
   } finally { await close(); }
@@ -240,6 +240,11 @@ test('vocabulary view: counts, the example note, search by word, case and Persia
   try {
     assert.equal(await page.locator('.vl-audio-cat').count(), 35);
     assert.equal(await page.locator('.vl-audio-cat tbody tr').count(), 836);
+    // Bilingual heads; the English column, which would repeat every word, is not shown.
+    const heads = await page.locator('.vl-audio-cat >> nth=0').locator('th').evaluateAll((ths) =>
+      ths.filter((th) => getComputedStyle(th).display !== 'none').map((th) => th.textContent));
+    assert.deepEqual(heads, ['کلمه · Word', 'تلفظ · Reading', 'معنی فارسی · Persian', 'پخش']);
+    assert.equal(await page.locator('.vl-audio-cat td:nth-child(3)').first().isVisible(), false);
     assert.equal(trim(await page.textContent('#vl-audio-play-all')), 'پخش همه (۸۳۶)');
     assert.equal(await page.locator('.vl-audio-example').count(), 24);
     assert.equal(await page.textContent('.vl-audio-note'), 'نمایش ۲۴ جمله از ۸۳۶ کلمه‌ی فیلتر‌شده.');

@@ -296,15 +296,48 @@ test('the reading key explains the spelling the English and French readings use'
     const key = GUIDE_READING_KEY[lang];
     assertPersian(key.intro_fa, `${lang} reading key intro`);
     assertEnglish(key.intro_en, `${lang} reading key intro en`);
-    const readings = course.categories.flatMap((c) => c.words.map((w) => w.reading)).join('\n');
+    const readings = course.categories.flatMap((c) => c.words.map((w) => w.reading)).join('\n').toLowerCase();
     for (const row of key.rows) {
       assertPersian(row.fa, `${lang} reading key ${row.sample}`);
       // every spelling the key explains occurs in the readings, as do the examples given in reading form
-      for (const part of row.sample.split(' · ')) assert.ok(readings.includes(part), `${lang}: "${part}" is in no reading`);
+      for (const part of row.sample.split(' · ')) assert.ok(readings.includes(part.toLowerCase()), `${lang}: "${part}" is in no reading`);
     }
   }
   const samples = (lang) => GUIDE_READING_KEY[lang].rows.map((r) => r.sample);
-  for (const s of ['oo', 'uu', 'u', 'SEV-en']) assert.ok(samples('en').includes(s), `en key explains ${s}`);
+  for (const s of ['oo', 'uu', 'u', 'SEV-uhn', 'uh · i', 'er · ur']) assert.ok(samples('en').includes(s), `en key explains ${s}`);
   assert.ok(samples('fr').includes('PREH duh'), 'the French key states the one exception to final stress');
   assert.ok(samples('fr').some((s) => s.includes('ahn')), 'the French key explains the nasals');
+});
+
+// A reading split into the symbols its key explains (the rows' samples in
+// small letters), or null when some letters are none of them.
+function keySymbols(reading, symbols) {
+  const s = reading.toLowerCase();
+  const best = [[]];
+  for (let i = 1; i <= s.length; i++) {
+    for (const sym of symbols) {
+      const from = i - sym.length;
+      if (from >= 0 && best[from] && s.slice(from, i) === sym) { best[i] = [...best[from], sym]; break; }
+    }
+    if (!best[i] && /[ -]/.test(s[i - 1]) && best[i - 1]) best[i] = best[i - 1];
+  }
+  return best[s.length] || null;
+}
+
+test('every reading is made of symbols its key explains', () => {
+  for (const [lang, course] of [['en', EN], ['fr', FR]]) {
+    const symbols = GUIDE_READING_KEY[lang].rows.flatMap((r) => r.sample.split(' · ')).filter((p) => /^[a-z]+$/.test(p))
+      .sort((a, b) => b.length - a.length);
+    const used = new Set();
+    for (const c of course.categories) {
+      for (const w of c.words) {
+        const parts = keySymbols(w.reading, symbols);
+        assert.ok(parts, `${lang}/${c.id}/${w.word}: "${w.reading}" uses letters the key does not explain`);
+        for (const p of parts) used.add(p);
+      }
+    }
+    assert.deepEqual(symbols.filter((s) => !used.has(s)), [], `${lang}: symbols the readings never use`);
+  }
+  // Symbols a reading may not use: e alone in French, where the key has eh.
+  assert.equal(keySymbols('la SEL', ['eh', 'la', 's', 'l']), null);
 });

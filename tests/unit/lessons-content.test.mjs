@@ -16,7 +16,7 @@ const TABLE = [
   ['food', 'food', 'beginner', 'Food & Drink', 'غذا و نوشیدنی', 23, 12],
   ['colors', 'colors', 'easy', 'Colors', 'رنگ‌ها', 21, 18],
   ['family', 'family', 'easy', 'Family', 'خانواده', 21, 21],
-  ['greetings', 'greetings', 'beginner', 'Greetings & Phrases', 'احوالپرسی و عبارات', 22, 4],
+  ['greetings', 'greetings', 'beginner', 'Greetings & Phrases', 'احوال‌پرسی و عبارات', 22, 4],
   ['time', 'time', 'intermediate', 'Days & Time', 'روز‌ها و زمان', 22, 22],
   ['objects', 'objects', 'easy', 'Everyday Objects', 'اشیای روزمره', 22, 18],
   ['bodyparts', 'body', 'easy', 'Body Parts', 'اعضای بدن', 20, 20],
@@ -25,7 +25,7 @@ const TABLE = [
   ['adjectives', 'adjectives', 'intermediate', 'Adjectives', 'صفت‌ها', 23, 23],
   ['school', 'school', 'easy', 'School & Study', 'مدرسه و تحصیل', 20, 19],
   ['nature', 'nature', 'easy', 'Nature', 'طبیعت', 20, 20],
-  ['transport', 'transport', 'easy', 'Transportation', 'حملونقل', 20, 16],
+  ['transport', 'transport', 'easy', 'Transportation', 'حمل‌ونقل', 20, 16],
   ['clothing', 'clothing', 'easy', 'Clothing', 'پوشاک', 20, 7],
   ['daily', 'daily', 'intermediate', 'Daily Activities', 'فعالیت‌های روزانه', 20, 19],
   ['questions', 'questions', 'beginner', 'Question Words', 'کلمات پرسشی', 20, 5],
@@ -85,7 +85,7 @@ test('the quoted rows are present word for word', () => {
   });
   assert.deepEqual(find('numbers', 'ゼロ'), {
     kana: 'ゼロ', romaji: 'zero', meaning_en: 'zero (loanword)', meaning_fa: 'صفر',
-    example_jp: 'ゼロからはじめる', example_romaji: 'zero kara hajimeru', example_en: 'start from zero', example_fa: 'از صفر شروع کن',
+    example_jp: 'ゼロからはじめる', example_romaji: 'zero kara hajimeru', example_en: 'start from zero', example_fa: 'از صفر شروع کردن',
   });
   assert.deepEqual(find('animals', 'ねずみ'), {
     kana: 'ねずみ', romaji: 'nezumi', meaning_en: 'mouse / rat', meaning_fa: 'موش',

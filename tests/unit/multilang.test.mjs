@@ -9,7 +9,7 @@ const LESSONS = lessonTable();
 import {
   MULTILANG, buildCatalogue, buildJapaneseLanguage, multilangData, multilangFindCat,
   multilangWordKey, MULTILANG_getLanguage, MULTILANG_getCategory, MULTILANG_stats,
-  installMultilangGlobals,
+  installMultilangGlobals, shownMeaningEn, shownExampleEn,
 } from '../../ui/src/content/multilang.js';
 import MINI from '../fixtures/multilang-mini.json' with { type: 'json' };
 
@@ -112,4 +112,20 @@ test('installMultilangGlobals publishes the catalogue and its three lookups', ()
   assert.equal(target.MULTILANG_getCategory('ja', 'jobs').title_en, 'Jobs & Professions');
   assert.equal(target.MULTILANG_getCategory('ja', 'sports'), null);
   assert.deepEqual(target.MULTILANG_stats().map((s) => s.code), ['ja', 'en', 'fr']);
+});
+
+test('an English meaning or translation is shown only where it differs from what it translates', () => {
+  const words = (code) => MULTILANG[code].categories.flatMap((c) => c.words);
+  // English: the meaning is the word and the translation the example, so neither is ever shown.
+  assert.deepEqual(words('en').filter((w) => shownMeaningEn(w) || shownExampleEn(w)).map((w) => w.word), []);
+  // French and Japanese: only the few French words spelled as in English.
+  const hidden = (code) => words(code).filter((w) => !shownMeaningEn(w) || !shownExampleEn(w)).map((w) => w.word);
+  assert.deepEqual(hidden('fr'), ['six', 'orange', 'beige', 'turquoise', 'internet']);
+  assert.deepEqual(hidden('ja'), []);
+  const cases = [
+    [{ word: 'chat', meaning_en: 'cat', example: 'Le chat.', example_en: 'The cat.' }, 'cat', 'The cat.'],
+    [{ word: 'Thank you', meaning_en: ' thank you', example: 'Hi.', example_en: 'hi.' }, '', ''],
+    [{ word: 'x' }, '', ''], [null, '', ''],
+  ];
+  for (const [w, meaning, example] of cases) assert.deepEqual([shownMeaningEn(w), shownExampleEn(w)], [meaning, example]);
 });

@@ -3,6 +3,7 @@ import test from 'node:test';
 import assert from 'node:assert/strict';
 import en from '../../ui/content/en.json' with { type: 'json' };
 import { vocabularyTests, allWords, where } from './vocab-checks.mjs';
+import { agreesWithDictionary } from './en-reading-key.mjs';
 
 // id, icon, level, title_en, title_fa, word count — in display order.
 const CATEGORIES = [
@@ -11,7 +12,7 @@ const CATEGORIES = [
   ['animals', 'animals', 'beginner', 'Animals', 'حیوانات', 25],
   ['food', 'food', 'beginner', 'Food & Drink', 'غذا و نوشیدنی', 24],
   ['family', 'family', 'beginner', 'Family', 'خانواده', 22],
-  ['greetings', 'greetings', 'beginner', 'Greetings', 'احوالپرسی', 22],
+  ['greetings', 'greetings', 'beginner', 'Greetings', 'احوال‌پرسی', 22],
   ['time', 'time', 'beginner', 'Time & Days', 'زمان و روز‌ها', 23],
   ['bodyparts', 'bodyparts', 'beginner', 'Body Parts', 'اعضای بدن', 22],
   ['weather', 'weather', 'beginner', 'Weather', 'آب و هوا', 22],
@@ -19,7 +20,7 @@ const CATEGORIES = [
   ['house', 'house', 'beginner', 'House & Home', 'خانه', 22],
   ['school', 'school', 'beginner', 'School & Education', 'مدرسه و آموزش', 24],
   ['jobs', 'jobs', 'beginner', 'Jobs & Professions', 'شغل و حرفه', 24],
-  ['transport', 'transport', 'beginner', 'Transportation', 'حمل و نقل', 22],
+  ['transport', 'transport', 'beginner', 'Transportation', 'حمل‌ونقل', 22],
   ['nature', 'nature', 'beginner', 'Nature', 'طبیعت', 24],
   ['sports', 'sports', 'intermediate', 'Sports', 'ورزش', 24],
   ['music', 'music', 'intermediate', 'Music', 'موسیقی', 22],
@@ -110,4 +111,35 @@ test('reading scheme: the vowel of "book" is written uu, never oo, and uu stands
   const r = (cat, word) => en.categories.find((c) => c.id === cat).words.find((w) => w.word === word).reading;
   assert.deepEqual([r('adjectives', 'full'), r('school', 'school'), r('food', 'sugar'), r('greetings', 'good night')],
     ['fuul', 'skool', 'SHUUG-er', 'guud NAIT']);
+});
+
+// Readings against the CMU pronouncing dictionary (American), through the
+// key's mapping of its phonemes to letters (en-reading-key.mjs). The few
+// readings that differ from every pronunciation it lists, and why.
+const CMU_EXCEPTIONS = new Map([
+  ['time/Saturday', 'SAT-er-day: -day with the full ay of Monday and Sunday; the dictionary pairs that ay only with a weak i (SAT-i-day)'],
+  ['clothing/T-shirt', 'TEE-shurt: the dictionary writes the sh of shirt as s here'],
+  ['directions/upstairs', 'up-STAIRZ: the "up" of a compound keeps its full vowel; the dictionary marks it weak'],
+  ['objects/toothbrush', 'TOOTH-brush: "brush" in the compound keeps its full vowel; the dictionary marks it weak'],
+  ['art/miniature', 'MIN-ee-uh-cher: -ture as cher, as in nature and picture; the dictionary has only -chuur here'],
+]);
+
+test('readings agree with the CMU pronouncing dictionary by the key\'s mapping, but for the listed exceptions', () => {
+  const disagree = [];
+  for (const entry of allWords(en)) {
+    const ok = agreesWithDictionary(entry.w.word, entry.w.reading);
+    assert.notEqual(ok, null, `${where(entry)}: a word missing from the dictionary`);
+    if (!ok) disagree.push(where(entry));
+  }
+  assert.deepEqual(disagree.sort(), [...CMU_EXCEPTIONS.keys()].sort());
+});
+
+test('the mapping: weak vowels, r-coloured vowels and American /ɑr/', () => {
+  const cases = [
+    ['seven', 'SEV-uhn', true], ['seven', 'SEV-en', false], ['rabbit', 'RAB-it', true], ['welcome', 'WEL-kum', false],
+    ['very', 'VAIR-ee', true], ['very', 'VER-ee', false], ['silver', 'SIL-ver', true], ['bird', 'burd', true],
+    ['sorry', 'SAR-ee', true], ['sorry', 'SOR-ee', false], ['forest', 'FOR-ist', true], ['pink', 'pink', true],
+    ['battery', 'BAT-uh-ree', true], ['mirror', 'MIR-er', true], ['headscarf', 'HED-skarf', true], ['qzxv', 'x', null],
+  ];
+  for (const [word, reading, want] of cases) assert.equal(agreesWithDictionary(word, reading), want, `${word} ${reading}`);
 });

@@ -13,7 +13,7 @@ const CATEGORIES = [
   ['animals', 'animals', 'beginner', 'Animals', 'حیوانات', 25],
   ['food', 'food', 'beginner', 'Food & Drink', 'غذا و نوشیدنی', 24],
   ['family', 'family', 'beginner', 'Family', 'خانواده', 21],
-  ['greetings', 'greetings', 'beginner', 'Greetings', 'احوالپرسی', 20],
+  ['greetings', 'greetings', 'beginner', 'Greetings', 'احوال‌پرسی', 20],
   ['time', 'time', 'beginner', 'Time & Days', 'زمان و روز‌ها', 23],
   ['bodyparts', 'bodyparts', 'beginner', 'Body Parts', 'اعضای بدن', 22],
   ['weather', 'weather', 'beginner', 'Weather', 'آب و هوا', 22],
@@ -21,7 +21,7 @@ const CATEGORIES = [
   ['house', 'house', 'beginner', 'House & Home', 'خانه', 22],
   ['school', 'school', 'beginner', 'School & Education', 'مدرسه و آموزش', 24],
   ['jobs', 'jobs', 'beginner', 'Jobs & Professions', 'شغل و حرفه', 24],
-  ['transport', 'transport', 'beginner', 'Transportation', 'حمل و نقل', 22],
+  ['transport', 'transport', 'beginner', 'Transportation', 'حمل‌ونقل', 22],
   ['nature', 'nature', 'beginner', 'Nature', 'طبیعت', 24],
   ['sports', 'sports', 'intermediate', 'Sports', 'ورزش', 23],
   ['music', 'music', 'intermediate', 'Music', 'موسیقی', 22],
@@ -155,4 +155,49 @@ test('gender tag: Persian label with the abbreviation isolated, nothing for a wo
     assert.equal(tag(w), '');
     assert.equal(genderLabel(w), null);
   }
+});
+
+// Nasal vowels, as the key writes them (ahn, on, an, uhn with the n silent),
+// stand where the spelling has a vowel + n or m closing the syllable: before
+// a consonant other than n or m, or at the end of a word. A pronounced n after
+// an oral vowel is written nn (bonne = bonn). The few words that read
+// otherwise, and why:
+const NASAL_EXCEPTIONS = new Map([
+  ['greetings/monsieur', 'mon- is read muh'],
+  ['time/le week-end', 'English loanword: the e before n is oral'],
+  ['clothing/le jean', 'English loanword'],
+  ['transport/le tramway', 'English loanword: tram with an oral a and a sounded m'],
+  ['music/l\'album', 'final -um is read om, with a sounded m'],
+  ['emotions/s\'ennuyer', 'enn- at the start of a word is nasal (ennui, emmener)'],
+  ['phrases/bon appétit', 'liaison: bon before a vowel loses its nasal (bo-na-)'],
+  ['hobbies/le camping', 'English loanword: -ing is eeng'],
+]);
+const FR_VOWELS = 'aeiouyâêîôûéèëïàœ';
+const nasalsInSpelling = (word) => (word.toLowerCase().match(new RegExp(`[${FR_VOWELS}][nm](?![${FR_VOWELS}hnm])`, 'g')) || []).length;
+const nasalsInReading = (reading) => reading.toLowerCase().split(/[ -]/)
+  .reduce((n, syl) => n + (syl.match(/(ahn|uhn|on|an)(?![aeiouyn])/g) || []).length, 0);
+
+test('reading scheme: nasal spellings only for nasal vowels, but for the listed exceptions', () => {
+  const differ = [];
+  for (const entry of allWords(fr)) {
+    if (nasalsInSpelling(entry.w.word) !== nasalsInReading(entry.w.reading)) differ.push(where(entry));
+  }
+  assert.deepEqual(differ.sort(), [...NASAL_EXCEPTIONS.keys()].sort());
+  const r = (cat, word) => fr.categories.find((c) => c.id === cat).words.find((w) => w.word === word).reading;
+  assert.deepEqual([r('greetings', 'bonne nuit'), r('tech', 'le téléphone'), r('adjectives', 'jeune'), r('greetings', 'bonjour')],
+    ['bonn NEWEE', 'luh tay-lay-FONN', 'zhuhnn', 'bon-ZHOOR']);
+});
+
+// The glide of huit and nuit (ɥ) is ew gliding into the next vowel (NEWEE);
+// w alone is the glide of oui and moi.
+test('reading scheme: u before i or y after a consonant glides as ew, w is kept for ou and oi', () => {
+  let glides = 0;
+  for (const entry of allWords(fr)) {
+    const { word, reading } = entry.w;
+    const spelled = /(^|[^qgo])u[iy]/i.test(word.replace(/euil/g, ''));
+    const written = /ew[aeiouy]/i.test(reading);
+    assert.equal(written, spelled, `${where(entry)}: "${reading}"`);
+    if (spelled) glides++;
+  }
+  assert.equal(glides, 18);
 });

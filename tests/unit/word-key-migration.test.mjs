@@ -9,6 +9,7 @@ import {
   MULTILANG, MULTILANG_getCategory, multilangWordKey, formerWordKeys, renameWordKeys, mergeProgressRecords,
 } from '../../ui/src/content/multilang.js';
 import { migrateWordKeys } from '../../ui/src/app/startup.js';
+import { loadLessonProgress, formerLessonKeys } from '../../ui/src/content/lessons.js';
 import { BEST_SCORES_KEY } from '../../ui/src/views/best-score.js';
 
 class MemoryStorage {
@@ -29,14 +30,13 @@ test('every former reading names a word of the catalogue whose reading is now th
   const renames = formerWordKeys();
   let rows = 0;
   for (const lang of Object.keys(FORMER)) {
-    for (const [catId, word, from, to] of FORMER[lang]) {
+    for (const [catId, word, from, to, formerWord = word] of FORMER[lang]) {
       rows++;
       const cat = MULTILANG_getCategory(lang, catId);
       assert.ok(cat, `${lang}/${catId}`);
-      const entries = cat.words.filter((w) => w.word === word);
-      assert.ok(entries.some((w) => w.reading === to), `${lang}/${catId}/${word}: no entry reads "${to}"`);
-      assert.ok(!entries.some((w) => w.reading === from), `${lang}/${catId}/${word}: "${from}" is still a reading`);
-      assert.equal(renames.get(multilangWordKey(lang, catId, { word, reading: from })), multilangWordKey(lang, catId, { word, reading: to }));
+      assert.ok(cat.words.some((w) => w.word === word && w.reading === to), `${lang}/${catId}/${word}: no entry reads "${to}"`);
+      assert.ok(!cat.words.some((w) => w.word === formerWord && w.reading === from), `${lang}/${catId}/${formerWord}: "${from}" is still a reading`);
+      assert.equal(renames.get(multilangWordKey(lang, catId, { word: formerWord, reading: from })), multilangWordKey(lang, catId, { word, reading: to }));
     }
   }
   assert.equal(renames.size, rows, 'one rename per row');
@@ -44,6 +44,10 @@ test('every former reading names a word of the catalogue whose reading is now th
   for (const to of renames.values()) assert.ok(!renames.has(to), to);
   assert.equal(renames.get('vl:en:adjectives:full:fool'), 'vl:en:adjectives:full:fuul');
   assert.equal(renames.get('vl:fr:questions:combien:kom-BYAN'), 'vl:fr:questions:combien:kon-BYAN');
+  // A reading corrected twice moves straight to the current one; a corrected word moves with its reading.
+  assert.equal(renames.get('vl:en:adjectives:poor:poor'), 'vl:en:adjectives:poor:puur');
+  assert.equal(renames.get('vl:en:tools:axe:aks'), 'vl:en:tools:ax:aks');
+  assert.equal(renames.get('vl:fr:greetings:bonne nuit:bon NWEE'), 'vl:fr:greetings:bonne nuit:bonn NEWEE');
   // Rows naming what the catalogue does not hold are skipped.
   const stale = { en: [['colors', 'nope', 'a', 'b'], ['nope', 'full', 'fool', 'fuul'], ['adjectives', 'full', 'fool', 'fooool']] };
   assert.equal(formerWordKeys(MULTILANG, stale).size, 0);
@@ -100,4 +104,14 @@ test('start-up moves stored progress and best scores to the current keys and sav
   assert.equal(migrateWordKeys(), 0);
   await tick();
   assert.equal(saved.length, 1);
+});
+
+test('lesson marks under a corrected word move to its current key once, and are stored', () => {
+  globalThis.localStorage = new MemoryStorage({
+    vl_lesson_progress: JSON.stringify({ 'lesson:en:tools:axe': true, 'lesson:en:numbers:one': true }),
+  });
+  assert.equal(formerLessonKeys().get('lesson:en:tools:axe'), 'lesson:en:tools:ax');
+  assert.deepEqual(loadLessonProgress(), { 'lesson:en:tools:ax': true, 'lesson:en:numbers:one': true });
+  assert.deepEqual(JSON.parse(globalThis.localStorage.getItem('vl_lesson_progress')), { 'lesson:en:numbers:one': true, 'lesson:en:tools:ax': true });
+  assert.deepEqual(loadLessonProgress(), state.lessonProgress);
 });

@@ -17,7 +17,7 @@ export function labelBookButton() {
   const btn = document.getElementById('download-pdf-btn');
   // The language name ("Français / فرانسوی") and the English sentence are
   // isolated so they keep their own order inside the Persian line.
-  if (btn) btn.innerHTML = `${svgIcon('download', 16)} دانلود کتاب ${ltr('PDF')} · ${pairNameHtml(name)}`;
+  if (btn) btn.innerHTML = `${svgIcon('download', 16)}<span>دانلود کتاب ${ltr('PDF')} · ${pairNameHtml(name)}</span>`;
   const hint = document.getElementById('download-pdf-hint');
   if (hint) {
     hint.innerHTML = `کتاب ${ltr('PDF')} برای زبان «${pairNameHtml(name)}» دانلود می‌شود. ` +

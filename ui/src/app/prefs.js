@@ -25,7 +25,8 @@ export const LANG_VALUES = ['ja', 'en', 'fr'];
 
 export const BRAND_ICON_GLYPH = { ja: '学', en: 'A', fr: 'F' };
 export const BRAND_JP_TAG = { ja: 'زبان', en: 'زبان', fr: 'زبان' };
-export const BRAND_TITLE = { ja: 'زبان ولمورا', en: 'زبان ولمورا', fr: 'زبان ولمورا' };
+// The tag and the title stand together in one heading: "زبان" + "ولمورا".
+export const BRAND_TITLE = { ja: 'ولمورا', en: 'ولمورا', fr: 'ولمورا' };
 export const BRAND_SUB = {
   ja: 'زبان ولمورا — Learn Hiragana & Katakana',
   en: 'زبان ولمورا — Learn English Vocabulary',
@@ -45,12 +46,12 @@ export const KANA_ONLY_TABS = [];
 export const AUDIO_MODES = {
   server: {
     icon: 'musicNote', label: 'با کیفیت', cls: 'is-server',
-    title: 'صدای با کیفیت (سرور — آنلاین) — برای تغییر کلیک کنید',
+    title: 'صدای با کیفیت (سرور — آنلاین) — برای تغییر کلیک کن',
     toast: 'صدای با کیفیت فعال شد', desc: 'تلفظ‌ها از سرور تولید می‌شوند (نیاز به اینترنت).',
   },
   web: {
     icon: 'lightning', label: 'سریع', cls: 'is-web',
-    title: 'صدای سریع (Web Speech — آفلاین) — برای تغییر کلیک کنید',
+    title: 'صدای سریع (Web Speech — آفلاین) — برای تغییر کلیک کن',
     toast: 'صدای سریع فعال شد', desc: 'تلفظ‌ها از Web Speech API محلی استفاده می‌کنند (آفلاین).',
   },
 };

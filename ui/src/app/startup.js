@@ -316,7 +316,7 @@ function showLinuxVoiceTexts(button) {
   const label = row?.querySelector('label');
   const [fa, en] = row ? row.querySelectorAll('.setting-note') : [];
   if (label) label.textContent = bilingualText('صدای ژاپنی', 'Japanese Voice');
-  if (fa) fa.textContent = 'صدا‌های خود سیستم در لینوکس ژاپنی ندارند؛ برای شنیدن تلفظ ژاپنی صدای با کیفیت (آنلاین) را روشن کنید. این صدا به اینترنت نیاز دارد.';
+  if (fa) fa.textContent = 'صدا‌های خود سیستم در لینوکس ژاپنی ندارند؛ برای شنیدن تلفظ ژاپنی صدای با کیفیت (آنلاین) را روشن کن. این صدا به اینترنت نیاز دارد.';
   if (en) en.textContent = 'The system voices on Linux have no Japanese: turn on the high-quality (online) voice to hear Japanese pronunciation. It needs an internet connection.';
   button.innerHTML = `${svgIcon('musicNote', 16)} ${bilingualText('صدای با کیفیت', 'High-quality Voice')}`;
 }

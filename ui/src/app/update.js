@@ -11,7 +11,7 @@ import { faDigits, ltrText, bilingual } from '../widgets/text.js';
 export const VL_UPDATE_URL = 'https://velmora.app/app?id=velmora-language';
 export const UPDATE_WATCHDOG_MS = 20000;
 
-const LABEL_IDLE = 'بررسی بروزرسانی — Check for Updates';
+const LABEL_IDLE = 'بررسی به‌روزرسانی — Check for Updates';
 const LABEL_CHECKING = 'در حال بررسی… — Checking…';
 
 let updatePageUrl = VL_UPDATE_URL;
@@ -74,7 +74,7 @@ export function handleUpdateResult(info, opts) {
   setChecking(false);
   if (!info) {
     if (manual) {
-      showToast('بررسی بروزرسانی ناموفق بود', 'error', 'Could not check for updates. Please try again later.');
+      showToast('بررسی به‌روزرسانی ناموفق بود', 'error', 'Could not check for updates. Please try again later.');
       setStatus('بررسی ناموفق بود. بعداً دوباره امتحان کن.');
     }
     return;
@@ -84,7 +84,7 @@ export function handleUpdateResult(info, opts) {
   if (info.updateNeeded === true) {
     setUpdateButtonVisible(true, info);
     if (manual) {
-      showToast('بروزرسانی موجود است', 'info', `نسخه‌ی ${faDigits(latest)} منتشر شده است. در حال باز کردن صفحه‌ی دانلود…`);
+      showToast('به‌روزرسانی موجود است', 'info', `نسخه‌ی ${faDigits(latest)} منتشر شده است. در حال باز کردن صفحه‌ی دانلود…`);
       openUpdatePage();
       setStatus(`نسخه‌ی ${faDigits(latest)} موجود است. صفحه‌ی دانلود باز شد.`);
     } else {
@@ -94,13 +94,13 @@ export function handleUpdateResult(info, opts) {
   }
   if (info.error !== undefined && info.error !== null) {
     if (manual) {
-      showToast('بررسی بروزرسانی ناموفق بود', 'error', 'Could not check for updates. Check your internet connection.');
+      showToast('بررسی به‌روزرسانی ناموفق بود', 'error', 'Could not check for updates. Check your internet connection.');
       setStatus(`خطا: ${ltrText(text(info.error))}`);
     }
     return;
   }
   if (manual) {
-    showToast('نرم‌افزار به‌روز است', 'success', 'شما آخرین نسخه را دارید.');
+    showToast('نرم‌افزار به‌روز است', 'success', 'آخرین نسخه را داری.');
     setStatus(`نرم‌افزار به‌روز است (نسخه‌ی ${faDigits(text(info.currentVersion))}).`);
   }
 }
@@ -111,7 +111,7 @@ export function checkForUpdate(opts) {
   const manual = !!(opts && opts.manual);
   if (manual) {
     setChecking(true);
-    setStatus('در حال بررسی بروزرسانی…');
+    setStatus('در حال بررسی به‌روزرسانی…');
     const icon = byId('check-update-icon');
     if (icon) icon.innerHTML = svgIcon('refresh', 14);
   }
@@ -119,7 +119,7 @@ export function checkForUpdate(opts) {
   if (!check) {
     if (manual) {
       setChecking(false);
-      setStatus('بروزرسانی فقط در نسخه‌ی دسکتاپ فعال است. (Update check is desktop-only.)');
+      setStatus('به‌روزرسانی فقط در نسخه‌ی دسکتاپ فعال است. (Update check is desktop-only.)');
     }
     return;
   }

@@ -4,6 +4,7 @@
 import { state } from '../state/state.js';
 import { MULTILANG } from './multilang.js';
 import { DEFERRED_FILES } from './deferred-files.js';
+import FORMER_READINGS from '../../content/former-readings.json' with { type: 'json' };
 
 // The lesson table, read when first asked for.
 export function lessonTable() {
@@ -48,8 +49,22 @@ export function lessonWordKey(lang, lessonId, wordKey) {
   return `lesson:${lang}:${lessonId}:${wordKey}`;
 }
 
+// Lesson word keys of words since corrected (the rows of former-readings.json
+// with a former word), mapped to the current keys.
+export function formerLessonKeys(former = FORMER_READINGS) {
+  const renames = new Map();
+  for (const lang of Object.keys(former || {})) {
+    for (const [catId, word, , , formerWord] of former[lang] || []) {
+      if (formerWord && formerWord !== word) renames.set(lessonWordKey(lang, catId, formerWord), lessonWordKey(lang, catId, word));
+    }
+  }
+  return renames;
+}
+
 // Reads the stored set into state.lessonProgress. Anything unreadable or
-// damaged gives an empty set; only members marked true are kept.
+// damaged gives an empty set; only members marked true are kept. A mark
+// under the key of a word since corrected moves to the word's current key,
+// and the set is stored again.
 export function loadLessonProgress() {
   const set = {};
   try {
@@ -64,7 +79,15 @@ export function loadLessonProgress() {
   } catch {
     // unreadable storage or text that does not parse: start empty
   }
+  let moved = false;
+  for (const [from, to] of formerLessonKeys()) {
+    if (!set[from]) continue;
+    delete set[from];
+    set[to] = true;
+    moved = true;
+  }
   state.lessonProgress = set;
+  if (moved) persistLessonProgress();
   return set;
 }
 

@@ -110,6 +110,22 @@ export function multilangFindCat(id, catalogue = MULTILANG) {
   return MULTILANG_getCategory(state.learningLang, id, catalogue);
 }
 
+// Whether two texts say the same once case and the space around them are
+// set aside.
+const sameText = (a, b) => String(a ?? '').trim().toLowerCase() === String(b ?? '').trim().toLowerCase();
+
+// The English meaning shown beside a word, or '' where it would only repeat
+// the word: in the English course the meaning is the word itself, so showing
+// it would give away what the learner is asked to know.
+export function shownMeaningEn(w) {
+  return w && w.meaning_en && !sameText(w.meaning_en, w.word) ? w.meaning_en : '';
+}
+
+// The English translation shown under an example, or '' where it repeats it.
+export function shownExampleEn(w) {
+  return w && w.example_en && !sameText(w.example_en, w.example) ? w.example_en : '';
+}
+
 // Progress key of a vocabulary word: vl:<lang>:<category>:<word>:<reading>.
 // The fields are joined as they are; keys are only ever compared whole.
 export function multilangWordKey(lang, catId, w) {
@@ -133,18 +149,19 @@ export function genderLabel(w) {
 
 // Readings are course content and get corrected, while the word keys built
 // from them name the learner's progress. former-readings.json lists, per
-// language, the rows [category id, word, former reading, current reading];
-// this maps every former key to the current one. A row whose word or current
-// reading is no longer in the catalogue is skipped (the test of the file
-// keeps it current).
+// language, the rows [category id, word, former reading, current reading],
+// with the former word as a fifth member where the word itself was
+// corrected (axe -> ax); this maps every former key to the current one. A
+// row whose word or current reading is no longer in the catalogue is skipped
+// (the test of the file keeps it current).
 export function formerWordKeys(catalogue = MULTILANG, former = FORMER_READINGS) {
   const renames = new Map();
   for (const lang of Object.keys(former || {})) {
     for (const row of former[lang] || []) {
-      const [catId, word, from, to] = row;
+      const [catId, word, from, to, formerWord = word] = row;
       const cat = MULTILANG_getCategory(lang, catId, catalogue);
-      if (!cat || from === to || !cat.words.some((w) => w.word === word && w.reading === to)) continue;
-      renames.set(multilangWordKey(lang, catId, { word, reading: from }), multilangWordKey(lang, catId, { word, reading: to }));
+      if (!cat || (from === to && formerWord === word) || !cat.words.some((w) => w.word === word && w.reading === to)) continue;
+      renames.set(multilangWordKey(lang, catId, { word: formerWord, reading: from }), multilangWordKey(lang, catId, { word, reading: to }));
     }
   }
   return renames;
@@ -155,7 +172,9 @@ export function formerWordKeys(catalogue = MULTILANG, former = FORMER_READINGS) 
 export function formerKeySet(former = FORMER_READINGS) {
   const keys = new Set();
   for (const lang of Object.keys(former || {})) {
-    for (const [catId, word, from] of former[lang] || []) keys.add(multilangWordKey(lang, catId, { word, reading: from }));
+    for (const [catId, word, from, , formerWord = word] of former[lang] || []) {
+      keys.add(multilangWordKey(lang, catId, { word: formerWord, reading: from }));
+    }
   }
   return keys;
 }

@@ -44,7 +44,7 @@ export function kanaResultHtml(r) {
   let msg;
   if (r.stars >= 2) msg = `<div class="msg ok">${svgIcon('check', 14)} عالی! این کاراکتر را یاد گرفتی.</div>`;
   else if (r.stars === 1) msg = '<div class="msg">یک ستاره — ادامه بده!</div>';
-  else msg = '<div class="msg nope">دوباره تمرین کن تا بهتر شی.</div>';
+  else msg = '<div class="msg nope">دوباره تمرین کن تا بهتر شوی.</div>';
   return `<div class="practice-result"><div class="stars">${stars}</div>` +
     `<div class="score">${faPercent(r.score)}</div>` +
     `<div class="stats">${breakdownParts(r).map(([k, v]) => `<span>${k}: ${v}</span>`).join(' · ')}</div>${msg}${faultListHtml(r)}</div>`;

@@ -405,7 +405,7 @@ export function announceScore(result) {
   } else if (stars === 1) {
     showToast('یک ستاره — ادامه بده!', 'info', `امتیاز: ${faPercent(score)} · دوباره تمرین کن.`);
   } else {
-    showToast('بازم تمرین کن', 'error', `امتیاز: ${faPercent(score)} · سعی کن دقیق‌تر روی خطوط راهنما بکشی.`);
+    showToast('باز هم تمرین کن', 'error', `امتیاز: ${faPercent(score)} · سعی کن دقیق‌تر روی خطوط راهنما بکشی.`);
   }
 }
 

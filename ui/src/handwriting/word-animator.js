@@ -36,7 +36,7 @@ export function mountWordStrokeAnimator(container, word, opts) {
           `font-family:Inter, system-ui, sans-serif;font-weight:700;font-size:${Math.round(size * 0.6)}px;color:var(--text, #1f1b16);opacity:0.08">${escapeHtml(text)}</div>` +
         `<canvas class="word-anim-canvas" style="position:absolute;inset:0;width:100%;height:100%"></canvas>` +
         `<div class="word-anim-counter" style="position:absolute;top:8px;right:8px;background:var(--primary, #c8392c);color:#fff;` +
-          `font-size:11px;font-weight:700;padding:2px 8px;border-radius:999px">${faCount(Math.min(1, S), S)}</div>` +
+          `font-size:11px;font-weight:700;padding:2px 8px;border-radius:999px;direction:rtl">${faCount(Math.min(1, S), S)}</div>` +
       `</div>` +
     `</div>` +
     `<div class="word-anim-info" style="min-height:48px;text-align:center;margin-top:8px"></div>` +
@@ -92,7 +92,7 @@ export function mountWordStrokeAnimator(container, word, opts) {
     } else {
       const e = entries[cs];
       info.innerHTML =
-        `<div style="font-size:11px;font-weight:700;color:var(--primary, #c8392c);text-transform:uppercase;direction:ltr">` +
+        `<div style="font-size:11px;font-weight:700;color:var(--primary, #c8392c);direction:ltr">` +
           `Letter ${e.letterIndex + 1}/${n}: '${escapeHtml(e.ch)}' · Stroke ${e.strokeIndex + 1}</div>` +
         `<div style="font-size:12px;color:var(--muted, #8a8175);direction:ltr">${escapeHtml(e.stroke.direction)}</div>`;
     }

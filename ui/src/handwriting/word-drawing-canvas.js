@@ -55,7 +55,7 @@ export function wordResultHtml(r, chars = null) {
   let msg;
   if (r.stars >= 2) msg = `<div style="font-size:13px;color:var(--success, #2f7d4a)">${svgIcon('check', 14)} عالی! این کلمه را یاد گرفتی.</div>`;
   else if (r.stars === 1) msg = '<div style="font-size:13px;color:var(--muted, #8a8175)">یک ستاره — ادامه بده!</div>';
-  else msg = '<div style="font-size:13px;color:var(--muted, #8a8175)">دوباره تمرین کن تا بهتر شی.</div>';
+  else msg = '<div style="font-size:13px;color:var(--muted, #8a8175)">دوباره تمرین کن تا بهتر شوی.</div>';
   return `<div class="word-practice-result" style="display:flex;flex-direction:column;align-items:center;gap:6px;padding:12px;` +
       `border:1px solid var(--border, #d8cfc0);border-radius:10px;background:var(--card, #fff)">` +
     `<div style="display:flex;gap:4px">${stars}</div>` +

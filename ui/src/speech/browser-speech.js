@@ -22,19 +22,19 @@ export const INSTALL_TOAST_BLOCK_MS = 4000;
 
 const MSG_UNSUPPORTED = 'پخش صدا پشتیبانی نمی‌شود.';
 const MSG_FAILED = 'پخش صدا ممکن نشد.';
-const INSTALL_HINT = 'لطفاً یک صدای ژاپنی نصب کنید: Settings → Time & Language → Speech → Add voices → Japanese';
+const INSTALL_HINT = 'لطفاً یک صدای ژاپنی نصب کن: Settings → Time & Language → Speech → Add voices → Japanese';
 const STARTUP_TITLE = 'صدای ژاپنی یافت نشد';
-const STARTUP_HINT = 'برای پخش تلفظ‌ها یک صدای ژاپنی نصب کنید — Settings → Download Japanese Voice — یا: Windows Settings → Time & Language → Speech → Add voices → Japanese';
+const STARTUP_HINT = 'برای پخش تلفظ‌ها یک صدای ژاپنی نصب کن — Settings → Download Japanese Voice — یا: Windows Settings → Time & Language → Speech → Add voices → Japanese';
 // On Linux the web view's own voices have no Japanese and there is nothing
 // to install: what helps is the high-quality (online) voice.
 const LINUX_STARTUP_HINT = bilingualText(
-  'صدا‌های این سیستم ژاپنی ندارند. برای شنیدن تلفظ‌ها صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کنید',
+  'صدا‌های این سیستم ژاپنی ندارند. برای شنیدن تلفظ‌ها صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کن',
   'turn on the high-quality (online) voice');
 const LINUX_INSTALL_HINT = bilingualText(
-  'صدا‌های این سیستم ژاپنی ندارند؛ صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کنید',
+  'صدا‌های این سیستم ژاپنی ندارند؛ صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کن',
   'turn on the high-quality (online) voice');
 const LINUX_OFFLINE_HINT = bilingualText(
-  'صدای «با کیفیت» (آنلاین) در دسترس نبود و صدا‌های این سیستم ژاپنی ندارند؛ اتصال اینترنت را بررسی کنید',
+  'صدای «با کیفیت» (آنلاین) در دسترس نبود و صدا‌های این سیستم ژاپنی ندارند؛ اتصال اینترنت را بررسی کن',
   'the high-quality voice needs the internet');
 
 // The hints for the system the page runs on (the host says which; a plain

@@ -50,7 +50,7 @@ function bannerHtml(c) {
   return '<button type="button" id="home-guide-banner" class="guide-banner">' +
     `<span id="home-guide-banner-icon" class="guide-banner-icon">${svgIcon('map', 22)}</span>` +
     '<span class="guide-banner-body">' +
-      '<span class="guide-banner-title fa-text">تازه‌کار هستی و نمی‌دونی از کجا شروع کنی؟</span>' +
+      '<span class="guide-banner-title fa-text">تازه‌کار هستی و نمی‌دانی از کجا شروع کنی؟</span>' +
       `<span class="guide-banner-sub fa-text">${escapeHtml(c.guideBannerSub)}</span>` +
     '</span>' +
     '<span class="guide-banner-arrow" aria-hidden="true">←</span>' +

@@ -125,7 +125,7 @@ export function renderLearnDetail() {
   bindSpeakButtons(panel);
 
   bindFlag(panel.querySelector('.learned-btn'), rec.char, 'learned', setLearnedButton,
-    ['یادگرفته‌شده بودن لغو شد.', 'علامت گذاشته شد: یاد گرفتم!'], 'success');
+    ['علامت «یاد گرفتم» برداشته شد.', 'علامت گذاشته شد: یاد گرفتم!'], 'success');
   bindFlag(panel.querySelector('.fav-btn'), rec.char, 'favorite', setFavButton,
     ['از علاقه‌مندی‌ها حذف شد.', 'به علاقه‌مندی‌ها اضافه شد!'], 'info');
 }

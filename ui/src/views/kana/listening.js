@@ -52,16 +52,16 @@ const STOP_LABEL = 'توقف';
 export const JAA_AUDIO_VIEW_HTML = `
       <div class="audio-wrap">
         <div class="audio-search-row">
-          <input type="text" id="audio-search" placeholder="جستجو بر اساس رومیجی، کاراکتر یا معنی…" autocomplete="off" aria-label="جستجو">
+          <input type="text" id="audio-search" placeholder="جستجو بر اساس روماجی، کاراکتر یا معنی…" autocomplete="off" aria-label="جستجو">
           <div id="audio-script-filter" class="custom-select-host" style="min-width:120px"></div>
           <div id="audio-speed" class="custom-select-host" style="min-width:110px"></div>
           <button type="button" id="audio-play-hira" class="ghost audio-run-btn" title="پخش همه‌ی هیراگانا">پخش هیراگانا</button>
           <button type="button" id="audio-play-kata" class="ghost audio-run-btn" title="پخش همه‌ی کاتاکانا">پخش کاتاکانا</button>
-          <button type="button" id="audio-play-all" class="ghost audio-run-btn" title="پخش ۲۰ کاراکتر اول">پخش همه</button>
+          <button type="button" id="audio-play-all" class="ghost audio-run-btn" title="پخش ۲۰ کاراکتر اول">پخش ۲۰ تای اول</button>
         </div>
         <div class="audio-table-wrap scrollable">
           <table class="audio-table">
-            <thead><tr><th>کاراکتر</th><th>رومیجی</th><th>تلفظ</th><th>خط</th><th>پخش</th></tr></thead>
+            <thead><tr><th>کاراکتر</th><th>روماجی</th><th>تلفظ</th><th>خط</th><th>پخش</th></tr></thead>
             <tbody id="audio-tbody"></tbody>
           </table>
         </div>

@@ -16,6 +16,7 @@ import { svgIcon } from '../../widgets/icons.js';
 import { escapeHtml } from '../../widgets/escape.js';
 import { faDigits, faCount, faPercent, ltr } from '../../widgets/text.js';
 import { genderTagHtml } from '../word-grid.js';
+import { shownMeaningEn, shownExampleEn } from '../../content/multilang.js';
 import { pane, paint, container, target, wordsOf, LATER, setPaneListeners } from '../lesson-pane.js';
 import { QUIZ_MIN_WORDS, percentOf } from '../quiz/rules.js';
 import {
@@ -138,7 +139,8 @@ const starIcon = (learned) => svgIcon(learned ? 'star' : 'starOutline', 18);
 
 function wordCard(lang, c, w) {
   const learned = isLessonWordLearned(lang, c.id, w.word);
-  const showEn = w.example_en && w.example_en !== w.example;
+  const exampleEn = shownExampleEn(w);
+  const meaningEn = shownMeaningEn(w);
   return `<div class="word-card${learned ? ' learned' : ''} ${LATER}">` +
     '<div class="word-card-top">' +
       '<div class="word-main">' +
@@ -148,8 +150,8 @@ function wordCard(lang, c, w) {
           genderTagHtml(w) +
         '</div>' +
         '<div class="word-meanings">' +
-          `<span class="word-meaning-en en-text" dir="ltr">${escapeHtml(w.meaning_en)}</span>` +
-          '<span class="word-meaning-sep"> · </span>' +
+          (meaningEn ? `<span class="word-meaning-en en-text" dir="ltr">${escapeHtml(meaningEn)}</span>` +
+            '<span class="word-meaning-sep"> · </span>' : '') +
           `<span class="word-meaning-fa fa-text" dir="rtl">${escapeHtml(w.meaning_fa)}</span>` +
         '</div>' +
       '</div>' +
@@ -163,7 +165,7 @@ function wordCard(lang, c, w) {
       '<div class="word-example-body">' +
         '<div class="word-example-text">' +
           target(lang, 'word-example-jp', w.example, 'div') +
-          (showEn ? `<div class="word-example-en en-text" dir="ltr">${escapeHtml(w.example_en)}</div>` : '') +
+          (exampleEn ? `<div class="word-example-en en-text" dir="ltr">${escapeHtml(exampleEn)}</div>` : '') +
           `<div class="word-example-fa fa-text" dir="rtl">${escapeHtml(w.example_fa)}</div>` +
         '</div>' +
         `<button type="button" class="ghost icon-btn word-audio-btn" data-act="speak" data-audio="${escapeHtml(w.example)}" title="تلفظ مثال" aria-label="تلفظ مثال">${svgIcon('sound', 16)}</button>` +

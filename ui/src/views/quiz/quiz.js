@@ -63,8 +63,9 @@ function renderQuestion(a) {
   const opts = options.map((o, i) =>
     `<button type="button" class="quiz-opt" data-act="answer" data-index="${i}" data-word="${escapeHtml(o.word)}">` +
       `<span class="quiz-opt-key" aria-hidden="true">${OPTION_LABELS[i]}</span>` +
+      // The Persian meaning alone: in English the English meaning is the
+      // word asked about.
       `<span class="quiz-opt-fa">${escapeHtml(o.meaning_fa)}</span>` +
-      `<span class="quiz-opt-en en-text" dir="ltr">${escapeHtml(o.meaning_en)}</span>` +
     '</button>').join('');
   paint(`<div class="lessons-inner lesson-quiz lang-${escapeHtml(lang)}">` +
     '<button type="button" id="quiz-back" class="ghost sm lesson-back" data-act="leave">→ خروج از کوییز</button>' +

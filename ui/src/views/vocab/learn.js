@@ -2,7 +2,7 @@
 // stroke animation, and the words of the catalogue by category with their
 // meanings, example and the animation of the whole word. Reads progress only.
 import { state } from '../../state/state.js';
-import { multilangData, multilangFindCat } from '../../content/multilang.js';
+import { multilangData, multilangFindCat, shownMeaningEn, shownExampleEn } from '../../content/multilang.js';
 import { escapeHtml } from '../../widgets/escape.js';
 import { svgIcon } from '../../widgets/icons.js';
 import { faDigits, ltr } from '../../widgets/text.js';
@@ -154,6 +154,8 @@ export function renderMultilangLearnDetail() {
     return;
   }
   const n = Array.from(w.word).length;
+  const meaningEn = shownMeaningEn(w);
+  const exampleEn = shownExampleEn(w);
   fillDetail(panel, `learn-word:${lang}`,
     '<div class="detail-panel vl-detail">' +
       `<div class="vl-crumb">${svgIcon(cat.icon || 'objects', 14)}<span>${escapeHtml(cat.title_fa)}</span><span class="vl-crumb-sep">›</span>${ltr(displayText(w.word))}</div>` +
@@ -163,7 +165,7 @@ export function renderMultilangLearnDetail() {
           '<div class="vl-facts">' +
             `<div class="vl-reading" dir="ltr" title="${READING_HINT}">${escapeHtml(w.reading)}</div>` +
             genderTagHtml(w) +
-            `<div class="vl-meaning-en" dir="ltr">${escapeHtml(w.meaning_en)}</div>` +
+            (meaningEn ? `<div class="vl-meaning-en" dir="ltr">${escapeHtml(meaningEn)}</div>` : '') +
             `<div class="vl-meaning-fa">${escapeHtml(w.meaning_fa)}</div>` +
             `<span class="vl-chip">${ltr(cat.title_en)} · ${escapeHtml(cat.title_fa)}</span>` +
           '</div>' +
@@ -171,7 +173,7 @@ export function renderMultilangLearnDetail() {
         `<div class="vl-head-side"><span class="vl-best-slot">${bestBadgeHtml(ml.learnWordKey)}</span>${speechButtonHtml(w.word, 'تلفظ کلمه', true)}</div>` +
       '</div>' +
       '<div class="vl-meaning-cards">' +
-        `<div class="vl-card" dir="ltr"><div class="vl-card-label">English</div><div class="vl-card-text">${escapeHtml(w.meaning_en)}</div></div>` +
+        (meaningEn ? `<div class="vl-card" dir="ltr"><div class="vl-card-label">English</div><div class="vl-card-text">${escapeHtml(meaningEn)}</div></div>` : '') +
         `<div class="vl-card" dir="rtl"><div class="vl-card-label">فارسی</div><div class="vl-card-text">${escapeHtml(w.meaning_fa)}</div></div>` +
       '</div>' +
       '<div class="detail-block">' +
@@ -182,8 +184,8 @@ export function renderMultilangLearnDetail() {
         `<h3>جمله‌ی مثال · ${ltr('Example Sentence')}</h3>` +
         `<div class="vl-example-row"><div class="vl-example" dir="ltr">${escapeHtml(displayText(w.example))}</div>${speechButtonHtml(w.example, 'تلفظ مثال', false)}</div>` +
         '<div class="vl-example-cards">' +
-          `<div class="vl-card vl-card-sm" dir="ltr"><div class="vl-card-label">EN</div><div class="vl-card-text">${escapeHtml(w.example_en)}</div></div>` +
-          `<div class="vl-card vl-card-sm" dir="rtl"><div class="vl-card-label">فا</div><div class="vl-card-text">${escapeHtml(w.example_fa)}</div></div>` +
+          (exampleEn ? `<div class="vl-card vl-card-sm" dir="ltr"><div class="vl-card-label">English</div><div class="vl-card-text">${escapeHtml(exampleEn)}</div></div>` : '') +
+          `<div class="vl-card vl-card-sm" dir="rtl"><div class="vl-card-label">فارسی</div><div class="vl-card-text">${escapeHtml(w.example_fa)}</div></div>` +
         '</div>' +
       '</div>' +
     '</div>');

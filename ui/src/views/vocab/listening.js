@@ -7,7 +7,7 @@
 // choice); its selections live in state.multilang. The play-all run outlives
 // renders: a rebuilt view shows it running.
 import { state } from '../../state/state.js';
-import { multilangData } from '../../content/multilang.js';
+import { multilangData, shownMeaningEn } from '../../content/multilang.js';
 import { playAudio, stopPlayback } from '../../speech/index.js';
 import { buildCustomSelect } from '../../widgets/select.js';
 import { showToast } from '../../widgets/toast.js';
@@ -140,15 +140,26 @@ function rowHtml(w) {
     `<td>${playButtonHtml(w.word)}</td></tr>`;
 }
 
+// Column heads, Persian with the English name beside it (the narrow play
+// column has its Persian name only). The English column is hidden where no
+// word's English meaning differs from the word (the English course), so the
+// table never shows an answer twice.
+const HEADS = [['کلمه', 'Word'], ['تلفظ', 'Reading'], ['معنی انگلیسی', 'English'], ['معنی فارسی', 'Persian'], ['پخش', '']]
+  .map(([fa, en]) => `<th>${bilingual(fa, en, ' · ')}</th>`).join('');
+
+export function showsEnglishColumn(lang) {
+  return ((lang && lang.categories) || []).some((c) => c.words.some((w) => shownMeaningEn(w)));
+}
+
 // The section's table body is filled by fillRows after the markup is written.
-function sectionHtml(cat) {
+function sectionHtml(cat, withEn) {
   return `<section class="vl-audio-cat">` +
     `<div class="vl-audio-cat-head"><span class="vl-audio-cat-icon">${svgIcon(cat.icon || 'objects', 18)}</span>` +
     `<span class="vl-audio-cat-en">${ltr(cat.title_en)}</span>` +
     `<span class="vl-audio-cat-fa">${escapeHtml(cat.title_fa)}</span>` +
     `<span class="vl-audio-cat-count">· ${faDigits(cat.words.length)}</span></div>` +
-    `<div class="audio-table-wrap"><table class="audio-table">` +
-    '<thead><tr><th>Word</th><th>Reading</th><th>English</th><th>فارسی</th><th>Play</th></tr></thead>' +
+    `<div class="audio-table-wrap"><table class="audio-table${withEn ? '' : ' vl-no-en'}">` +
+    `<thead><tr>${HEADS}</tr></thead>` +
     '<tbody></tbody></table></div></section>';
 }
 
@@ -202,6 +213,7 @@ function speedButtons(speed) {
 
 export function viewHtml(lang, ml, cats, flat) {
   const speed = normaliseSpeed(ml.audioSpeed);
+  const withEn = showsEnglishColumn(lang);
   return '<div class="audio-wrap vl-audio-wrap">' +
     `<input type="text" id="vl-audio-search" value="${escapeHtml(ml.audioQuery)}" ` +
     'placeholder="جستجوی کلمه یا معنی… · Search words or meanings" autocomplete="off" aria-label="جستجو">' +
@@ -215,7 +227,7 @@ export function viewHtml(lang, ml, cats, flat) {
     `<h3 class="section-title"><span class="ico">${svgIcon('sound', 18)}</span> تلفظ واژگان · ${escapeHtml(lang.name_fa)}</h3>` +
     `<p class="fa-text">${INTRO_FA}</p><p class="en-text">${INTRO_EN}</p></div>` +
     '<div class="vl-audio-sections scrollable">' +
-    (cats.length ? cats.map(sectionHtml).join('') : `<p class="vl-audio-empty">${NO_MATCH}</p>`) +
+    (cats.length ? cats.map((c) => sectionHtml(c, withEn)).join('') : `<p class="vl-audio-empty">${NO_MATCH}</p>`) +
     '</div>' +
     (flat.length ? examplesHtml(flat) : '') +
     '</div>' +

@@ -3,7 +3,7 @@
 // records progress and refreshes this view's star markers in place; the view
 // lays out the list and the page around the canvas.
 import { state } from '../../state/state.js';
-import { multilangData, multilangFindCat } from '../../content/multilang.js';
+import { multilangData, multilangFindCat, shownMeaningEn, shownExampleEn } from '../../content/multilang.js';
 import { escapeHtml } from '../../widgets/escape.js';
 import { svgIcon } from '../../widgets/icons.js';
 import { ltr } from '../../widgets/text.js';
@@ -96,7 +96,7 @@ export function renderMultilangPracticeDetail() {
           '<div class="vl-facts">' +
             `<div class="vl-reading vl-reading-sm" dir="ltr">${escapeHtml(w.reading)}</div>` +
             genderTagHtml(w) +
-            `<div class="vl-meaning-en" dir="ltr">${escapeHtml(w.meaning_en)}</div>` +
+            (shownMeaningEn(w) ? `<div class="vl-meaning-en" dir="ltr">${escapeHtml(shownMeaningEn(w))}</div>` : '') +
             `<div class="vl-meaning-fa vl-meaning-fa-sm">${escapeHtml(w.meaning_fa)}</div>` +
           '</div>' +
         '</div>' +
@@ -120,7 +120,7 @@ export function renderMultilangPracticeDetail() {
       '<div class="detail-block vl-practice-example">' +
         `<div class="vl-block-head"><h3>${ltr('Example')} · مثال</h3>${speechButtonHtml(w.example, 'تلفظ مثال', false)}</div>` +
         `<div class="vl-example vl-example-sm" dir="ltr">${escapeHtml(displayText(w.example))}</div>` +
-        `<div class="vl-example-tr" dir="ltr">${escapeHtml(w.example_en)}</div>` +
+        (shownExampleEn(w) ? `<div class="vl-example-tr" dir="ltr">${escapeHtml(shownExampleEn(w))}</div>` : '') +
         `<div class="vl-example-tr" dir="rtl">${escapeHtml(w.example_fa)}</div>` +
       '</div>' +
     '</div>', '.vl-draw-area');
