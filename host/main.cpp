@@ -1,15 +1,18 @@
 // Velmora Language: the native host. Opens one window filled by a web view,
 // loads the embedded page and serves the page's calls.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/books.h"
 #include "core/embedded.h"
 #include "core/file_pack.h"
 #include "core/fileio.h"
+#include "core/page_restarts.h"
 #include "core/paths.h"
 #include "core/speech.h"
 #include "core/store.h"
@@ -142,6 +145,27 @@ int main(int argc, char** argv) {
   const update::Site site = update::siteFor(update::siteBase());
   window->bindTyped("vlCheckUpdate", [&, channel = window->channel()] { return update::vlCheckUpdate(channel, site, updateChecks); });
 
+  // When the page's process ends (a crash, the system's out-of-memory
+  // killer, a kill from outside), the page is loaded again: settings and
+  // progress come from the host, the view from the settings, and the page
+  // tells the learner once (it asks vlPageRestarted at start-up). A page that
+  // ends a third time within a minute is not loaded again: the learner reads
+  // what to do, and the program ends with status 1.
+  PageRestarts restarts(3, std::chrono::minutes(1));
+  bool pageRestarted = false;
+  int status = 0;
+  window->onPageProcessEnded([&, w = window.get()](const std::string&) {
+    if (restarts.allow(PageRestarts::Clock::now())) {
+      pageRestarted = true;
+      w->reloadPage();
+      return;
+    }
+    w->showError(kPageFailureTitle, pageFailureText());
+    status = 1;
+    w->postClose();
+  });
+  window->bindTyped("vlPageRestarted", [&] { return std::exchange(pageRestarted, false); });
+
   auto page = embeddedFile("ui/index.html");
   // The page's fonts travel beside it in one pack, served through the scheme.
   // A tracing start-up also names each file as the page asks for it.
@@ -169,5 +193,5 @@ int main(int argc, char** argv) {
   releaseAllEmbeddedPages();
   window->run();
   window->postClose();  // the window is gone already; kept for symmetry with start-up
-  return 0;
+  return status;
 }

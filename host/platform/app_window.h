@@ -64,6 +64,18 @@ class AppWindow {
   // Window thread: the page has painted its first view. A platform whose web
   // view would hold up this thread by drawing earlier draws it from now on.
   void pageShown();
+  // Called on the window thread, after the signal that told it, when the
+  // page's process has ended: crashed, stopped by the system for its memory,
+  // or ended from outside. The window shows the page's last frame, and
+  // nothing on it answers, until the page is loaded again (reloadPage).
+  using PageEndedHook = std::function<void(const std::string& reason)>;
+  void onPageProcessEnded(PageEndedHook hook);
+  // Loads the window's document again, in a new page process when the last
+  // one has ended.
+  void reloadPage();
+  // A modal error message over the window (window thread): a title, and a
+  // text of lines under it.
+  void showError(const std::string& title, const std::string& text);
 
   // Any thread: queue `f` onto the window thread (first in, first out).
   void dispatch(std::function<void()> f);

@@ -6,7 +6,7 @@
 //   await app.waitFor(/bridge: vlInit/);
 //   app.kill('SIGTERM'); const code = await app.exited;
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, existsSync } from 'node:fs';
+import { mkdtempSync, existsSync, readdirSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -100,4 +100,49 @@ export function clickAt(win, x, y) {
 export function screenSize() {
   const out = execFileSync('xdotool', ['getdisplaygeometry']).toString().trim().split(/\s+/).map(Number);
   return { width: out[0], height: out[1] };
+}
+
+// The process `pid` and all its descendants (the WebKit web and network
+// processes of the app), each as { pid, ppid, name }; processes that end
+// while they are listed are left out.
+export function processTree(pid) {
+  const all = [];
+  for (const d of readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = readFileSync(`/proc/${d}/stat`, 'utf8');
+      const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      all.push({ pid: Number(d), ppid, name });
+    } catch { /* gone */ }
+  }
+  const tree = all.filter((p) => p.pid === pid);
+  for (let i = 0; i < tree.length; i++) tree.push(...all.filter((p) => p.ppid === tree[i].pid));
+  return tree;
+}
+
+// The app's web process (the one that runs the page), or null.
+export function webProcessOf(pid) {
+  return processTree(pid).find((p) => p.name.startsWith('WebKitWebProces')) || null;
+}
+
+// Open file descriptors of a process, or -1 when it is gone.
+export function fdCount(pid) {
+  try {
+    return readdirSync(`/proc/${pid}/fd`).length;
+  } catch {
+    return -1;
+  }
+}
+
+// Memory of a process in KiB: resident (rss), proportional (pss) and
+// anonymous (anon), from smaps_rollup; null when it is gone.
+export function memoryOf(pid) {
+  try {
+    const text = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+    const field = (name) => Number((text.match(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm')) || [])[1] || 0);
+    return { rss: field('Rss'), pss: field('Pss'), anon: field('Anonymous') };
+  } catch {
+    return null;
+  }
 }

@@ -129,6 +129,7 @@ export function standInHost(opts) {
   bind('vlCheckUpdate', () => '');
   bind('vlPageShown', () => undefined);
   if (o.platform) bind('vlPlatform', () => o.platform);
+  if ('restarted' in o) bind('vlPageRestarted', () => JSON.stringify(o.restarted));
   if ('captionFont' in o) bind('vlCaptionFont', () => JSON.stringify(o.captionFont));
   if ('fontFamilies' in o) bind('vlFontFamilies', (asked) => JSON.stringify(asked.filter((f) => o.fontFamilies.includes(f))));
 }

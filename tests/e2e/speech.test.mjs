@@ -133,10 +133,13 @@ test('routing: mode "web" never asks the host; "server" plays the host audio at 
   await deliver(srv.page, 'tts_1', MP3);
   await deliver(srv.page, 'tts_2', MP3_B);
   assert.deepEqual(await get(srv.page, () => window.__played), [{ b64: MP3, rate: 1.2, inBody: true }, { b64: MP3_B, rate: 0.9, inBody: true }]);
-  assert.deepEqual(await events(srv.page), ['bonjour:start', 'c:start']);
+  // One player: the later clip cuts the earlier one off.
+  assert.deepEqual(await events(srv.page), ['bonjour:start', 'bonjour:error:interrupted', 'c:start']);
   await srv.page.evaluate(() => document.querySelector('audio:last-of-type').dispatchEvent(new Event('ended')));
-  assert.deepEqual(await events(srv.page), ['bonjour:start', 'c:start', 'c:end']);
-  assert.equal(await get(srv.page, () => document.querySelectorAll('audio').length), 1, 'an ended element is removed');
+  assert.deepEqual(await events(srv.page), ['bonjour:start', 'bonjour:error:interrupted', 'c:start', 'c:end']);
+  assert.deepEqual(await get(srv.page, () => [...document.querySelectorAll('audio')].map((a) => a.hasAttribute('src'))), [false],
+    'one audio element, which let go of the ended clip');
+  assert.equal(await get(srv.page, () => window.T.hq.ttsCurrentAudioEl), null);
   assert.deepEqual(await get(srv.page, () => window.__log), [], 'no browser speech');
   assert.deepEqual(srv.errors, []);
   await srv.page.close();
@@ -184,6 +187,45 @@ test('cache: a second rate plays from the cache; taps during a fetch share it; t
   await page.close();
 });
 
+test('one player: each clip holds the page\'s one audio element until it ends, fails or is cut off, then the element lets go of it', async () => {
+  const { page, errors } = await openSpeech({ lang: 'en' });
+  const player = () => get(page, () => [...document.querySelectorAll('audio')].map((a) => ({ src: a.hasAttribute('src'), current: window.T.hq.ttsCurrentAudioEl === a })));
+  const fire = (type) => page.evaluate((t) => document.querySelector('audio').dispatchEvent(new Event(t)), type);
+  const reset = () => page.evaluate(() => { window.__events = []; window.__log.length = 0; });
+  // Two words fetched and cached first; every case below plays from the cache.
+  await say(page, 'one');
+  await deliver(page, 'tts_1', MP3);
+  await say(page, 'two');
+  await deliver(page, 'tts_2', MP3_B);
+  await fire('ended');
+  const cases = [
+    ['ends', async () => { await say(page, 'one'); await fire('ended'); }, ['one:start', 'one:end'], []],
+    ['is stopped', async () => { await say(page, 'one'); await page.evaluate(() => window.T.speech.stopPlayback()); },
+      ['one:start', 'one:error:interrupted'], ['cancel']],
+    ['is cut off by the next word', async () => { await say(page, 'one'); await say(page, 'two'); await fire('ended'); },
+      ['one:start', 'one:error:interrupted', 'two:start', 'two:end'], []],
+    ['fails to load: browser speech says it', async () => { await say(page, 'two'); await fire('error'); await page.clock.runFor(500); },
+      ['two:start', 'two:start', 'two:end'], ['cancel', ['speak', 'two', 'en-US', 'Alex', 0.9]]],
+  ];
+  for (const [name, run, heard, spoken] of cases) {
+    await reset();
+    await run();
+    assert.deepEqual(await events(page), heard, name);
+    assert.deepEqual(await get(page, () => window.__log), spoken, name);
+    assert.deepEqual(await player(), [{ src: false, current: false }], `${name}: one element, without a source`);
+    // What a clip already let go of may still send never reaches a caller.
+    await fire('ended');
+    await fire('error');
+    await page.clock.runFor(500);
+    assert.deepEqual(await events(page), heard, `${name}: nothing more`);
+  }
+  await say(page, 'one');
+  assert.deepEqual(await player(), [{ src: true, current: true }], 'while a clip plays');
+  assert.equal((await get(page, () => window.__fetches)).length, 2);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('failures fall back to browser speech with the caller\'s callbacks; late results are ignored', async () => {
   const { page } = await openSpeech();
   await say(page, 'い', { tag: 'x' });
@@ -218,7 +260,8 @@ test('failures fall back to browser speech with the caller\'s callbacks; late re
     assert.equal(last.length, 1, name);
     assert.deepEqual((await events(page)).filter((e) => e.endsWith(':end')).length, 1, name);
   }
-  assert.equal(await get(page, () => document.querySelectorAll('audio').length), 0, 'a refused element is removed');
+  assert.deepEqual(await get(page, () => [...document.querySelectorAll('audio')].map((a) => a.hasAttribute('src'))), [false],
+    'the player let go of the refused clip');
   await page.close();
 });
 

@@ -81,3 +81,20 @@ test('a start whose progress holds a former word key waits for the courses and s
     await close();
   }
 });
+
+test('a page the host loaded again after its process ended says so in one toast, once painted; a first start says nothing', async () => {
+  for (const restarted of [true, false]) {
+    const { page, errors, close } = await openApp({ browser, host: standInHost, hostArg: { restarted } });
+    try {
+      await page.waitForFunction(() => window.__hostCalls.some(([name]) => name === 'vlPageRestarted'));
+      await page.waitForTimeout(300);
+      const toasts = await page.evaluate(() => [...document.querySelectorAll('#toast-container .toast')]
+        .map((t) => [t.className, t.querySelector('.toast-msg').textContent, t.querySelector('.toast-desc')?.textContent]));
+      assert.deepEqual(toasts, restarted
+        ? [['toast info', 'صفحه دوباره راه\u200cاندازی شد', 'پیشرفت و تنظیمات شما سر جایش است — \u2066the page had stopped; nothing is lost\u2069']]
+        : [], `restarted: ${restarted}`);
+      assert.equal(await page.evaluate(() => window.__hostCalls.filter(([name]) => name === 'vlPageRestarted').length), 1);
+      assert.deepEqual(errors, []);
+    } finally { await close(); }
+  }
+});

@@ -119,6 +119,7 @@ struct AppWindow::Impl {
   bool viewDraws = false;
   guint drawFallback = 0;
   guint pageShownWaitMs = 0;
+  AppWindow::PageEndedHook pageEnded;  // what to do once the page's process has ended
 
   void letViewDraw() {
     if (drawFallback) g_source_remove(drawFallback);
@@ -216,9 +217,14 @@ struct AppWindow::Impl {
   }
 
   static void onProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
-    static_cast<Impl*>(self)->letViewDraw();
-    std::fprintf(stderr, "web view: the page's process ended (%s)\n",
-                 reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory or stopped");
+    auto* impl = static_cast<Impl*>(self);
+    impl->letViewDraw();
+    const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                ? "crashed"
+                      : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "out of memory"
+                                                                            : "stopped";
+    std::fprintf(stderr, "web view: the page's process ended (%s)\n", why);
+    // Not from inside the signal: the hook may load the page or run a dialog.
+    if (impl->pageEnded) pushQueue(impl->queue, [impl, reason = std::string(why)] { impl->pageEnded(reason); });
   }
 
   static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
@@ -383,6 +389,24 @@ AppWindow::~AppWindow() {
 }
 
 void AppWindow::pageShown() { impl_->letViewDraw(); }
+
+void AppWindow::onPageProcessEnded(PageEndedHook hook) { impl_->pageEnded = std::move(hook); }
+
+void AppWindow::reloadPage() { webkit_web_view_load_uri(impl_->view, kBaseUri); }
+
+void AppWindow::showError(const std::string& title, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  // Goes with the window should the window be closed under it (a signal).
+  const auto flags = static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT);
+  GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(impl_->window), flags, GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE,
+                                             "%s", title.c_str());
+  g_object_ref_sink(dialog);
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", text.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+  gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+  g_object_unref(dialog);
+}
 
 void* AppWindow::nativeHandle() { return impl_->window; }
 

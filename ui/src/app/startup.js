@@ -5,7 +5,9 @@
 // Start-up, the shell's global controls, the progress reset and the
 // Japanese-voice buttons of the settings dialog.
 import { state, persistProgress, markStartupApplied } from '../state/state.js';
-import { vlBridgeInit, vlBridgePageShown, vlBridgePlatform, vlBridgeResetProgress, storageRemove } from '../state/bridge.js';
+import {
+  vlBridgeInit, vlBridgePageShown, vlBridgePageRestarted, vlBridgePlatform, vlBridgeResetProgress, storageRemove,
+} from '../state/bridge.js';
 import { switchTab, renderTab, firstCharOfScript } from './nav.js';
 import {
   applyTheme, applyLangToggleUI, applyTabVisibility, applyAudioModeUI, setAudioMode,
@@ -147,8 +149,23 @@ export async function init() {
   afterFirstPaint(() => {
     vlBridgePageShown();
     try { startVoiceProbing(); } catch (err) { console.error('startVoiceProbing:', err); }
+    tellIfRestarted();
   });
 
+}
+
+// The host loaded the page again after its process had ended: the learner
+// saw the window stop, and learns that nothing is lost (settings and progress
+// came from the host's files, the view from the settings). Longer than other
+// toasts: it explains something the learner did not ask for.
+export const RESTART_TITLE = 'صفحه دوباره راه\u200cاندازی شد';
+export const RESTART_DETAIL = bilingualText('پیشرفت و تنظیمات شما سر جایش است', 'the page had stopped; nothing is lost');
+export const RESTART_TOAST_MS = 6000;
+
+function tellIfRestarted() {
+  vlBridgePageRestarted().then((restarted) => {
+    if (restarted) showToast(RESTART_TITLE, 'info', RESTART_DETAIL, { showMs: RESTART_TOAST_MS });
+  });
 }
 
 export const FACE_WAIT_MS = 1500;

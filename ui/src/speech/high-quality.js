@@ -5,6 +5,7 @@
 // browser speech whenever no audio can be played.
 import { state } from '../state/state.js';
 import { speak, aborted } from './browser-speech.js';
+import { playClip, stopClip, clipPlaying } from './player.js';
 
 export const TTS_CACHE_LIMIT = 80;
 export const TTS_RESULT_TIMEOUT_MS = 15000;
@@ -16,7 +17,17 @@ const g = globalThis;
 export const ttsAudioCache = {};
 // key → promise of a data URL or null, while the host is fetching it.
 export const ttsInflight = {};
+// The audio element while a clip plays in it, else null.
 export let ttsCurrentAudioEl = null;
+
+function notify(fn, arg) {
+  if (typeof fn !== 'function') return;
+  try {
+    fn(arg);
+  } catch (err) {
+    console.error('speech callback:', err);
+  }
+}
 
 // The host's results are matched to waiting fetches by request id
 // (published as window.__vlTTSCallbacks).
@@ -42,22 +53,11 @@ export function ttsCacheEvict() {
   delete ttsAudioCache[oldest];
 }
 
-// How a playing element is cut off: set by playDataUrl for each element.
-const interrupters = new WeakMap();
-
 // Stops the high-quality audio playing now, if any. Its caller hears
 // onerror({ error: 'interrupted' }), as with a cut-off browser utterance, so
 // a chain of utterances never waits for an end that cannot come.
 export function stopCurrentAudio() {
-  const el = ttsCurrentAudioEl;
-  if (!el) return;
-  ttsCurrentAudioEl = null;
-  try {
-    el.pause();
-    el.currentTime = 0;
-  } catch { /* an element that cannot seek is stopped all the same */ }
-  const interrupt = interrupters.get(el);
-  if (interrupt) interrupt();
+  stopClip();
 }
 
 // The host's delivery: window.__vlTTSResult(reqId, b64). Unknown ids (timed
@@ -93,51 +93,31 @@ function fetchFromHost(text, lang) {
   });
 }
 
+// Plays a clip through the page's one audio element (player.js), which lets
+// go of the clip's media pipeline when it ends, fails or is cut off. A clip
+// that cannot be played is spoken by browser speech instead.
 function playDataUrl(dataUrl, text, opts) {
-  let el = null;
-  let over = false; // ended, or handed to browser speech: nothing more to do
-  const drop = () => {
-    if (ttsCurrentAudioEl === el) ttsCurrentAudioEl = null;
-    el?.remove();
-  };
-  const fallBack = (why) => {
-    if (over) return;
-    over = true;
-    if (why) console.warn('audio playback failed:', why);
-    drop();
-    if (!aborted(opts)) speak(text, opts);
-  };
-  try {
-    el = new Audio(dataUrl);
-    el.style.display = 'none';
-    try {
-      el.playbackRate = typeof opts.rate === 'number' && opts.rate > 0 ? opts.rate : DEFAULT_PLAYBACK_RATE;
-    } catch { /* a refused rate leaves the normal speed */ }
-    document.body.appendChild(el);
-    ttsCurrentAudioEl = el;
-    interrupters.set(el, () => {
-      if (over) return;
-      over = true;
-      drop();
-      try {
-        if (typeof opts.onerror === 'function') opts.onerror({ error: 'interrupted' });
-      } catch (err) {
-        console.error('speech callback:', err);
-      }
-    });
-    el.addEventListener('play', () => { if (typeof opts.onstart === 'function') opts.onstart(); });
-    el.addEventListener('ended', () => {
-      if (over) return;
-      over = true;
-      drop();
-      if (typeof opts.onend === 'function') opts.onend();
-    });
-    el.addEventListener('error', () => fallBack(el.error));
-    const started = el.play();
-    if (started && typeof started.catch === 'function') started.catch((err) => fallBack(err));
-  } catch (err) {
-    fallBack(err);
-  }
+  const rate = typeof opts.rate === 'number' && opts.rate > 0 ? opts.rate : DEFAULT_PLAYBACK_RATE;
+  playClip(dataUrl, rate, {
+    onplay: () => {
+      ttsCurrentAudioEl = clipPlaying();
+      notify(opts.onstart);
+    },
+    onended: () => {
+      ttsCurrentAudioEl = clipPlaying();
+      notify(opts.onend);
+    },
+    onstopped: () => {
+      ttsCurrentAudioEl = clipPlaying();
+      notify(opts.onerror, { error: 'interrupted' });
+    },
+    onfailed: (why) => {
+      ttsCurrentAudioEl = clipPlaying();
+      console.warn('audio playback failed:', why);
+      if (!aborted(opts)) speak(text, opts);
+    },
+  });
+  ttsCurrentAudioEl = clipPlaying();
 }
 
 export function speakHighQuality(text, opts = {}) {

@@ -12,8 +12,8 @@ export {
   ttsCurrentAudioEl, TTS_CACHE_LIMIT,
 } from './high-quality.js';
 
-// Stops the current playback: the high-quality audio element is paused,
-// rewound and forgotten, and the browser's speech synthesis is cancelled.
+// Stops the current playback: the high-quality clip is cut off (the audio
+// element lets go of it) and the browser's speech synthesis is cancelled.
 export function stopPlayback() {
   stopCurrentAudio();
   cancelSpeech();

@@ -150,6 +150,20 @@ export function vlBridgePageShown() {
     .catch((err) => console.error('vlPageShown:', err));
 }
 
+// Whether this page was loaded again by the host after the page's process
+// had ended (a crash, or the system stopped it): true once, for the page
+// that replaces it. False in a plain browser and when the host cannot say.
+export async function vlBridgePageRestarted() {
+  const fn = hostFn('vlPageRestarted');
+  if (!fn) return false;
+  try {
+    return parseReply(await fn()) === true;
+  } catch (err) {
+    console.error('vlPageRestarted:', err);
+    return false;
+  }
+}
+
 // The system the host runs on ("linux", "windows", ...), or null in a plain
 // browser and when the host cannot say.
 export async function vlBridgePlatform() {

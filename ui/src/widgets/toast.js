@@ -1,6 +1,7 @@
 import { escapeHtml } from './escape.js';
 
-// A toast lives TOAST_SHOW_MS, then fades for TOAST_FADE_MS and is removed.
+// A toast lives TOAST_SHOW_MS (or the `showMs` asked for), then fades for
+// TOAST_FADE_MS and is removed.
 export const TOAST_SHOW_MS = 2600;
 export const TOAST_FADE_MS = 320;
 
@@ -8,7 +9,7 @@ export const TOAST_FADE_MS = 320;
 // "success", "error", "info" or absent; `desc` an optional second line,
 // which takes its direction from its own first letter (an English detail
 // reads left to right, its full stop at its end).
-export function showToast(msg, type, desc) {
+export function showToast(msg, type, desc, { showMs = TOAST_SHOW_MS } = {}) {
   const box = document.getElementById('toast-container');
   if (!box) return;
   const el = document.createElement('div');
@@ -21,5 +22,5 @@ export function showToast(msg, type, desc) {
     el.style.opacity = '0';
     el.style.transform = 'translateY(8px)';
     setTimeout(() => el.remove(), TOAST_FADE_MS);
-  }, TOAST_SHOW_MS);
+  }, showMs);
 }
