@@ -70,3 +70,7 @@ add_library(vlplatform STATIC
 target_include_directories(vlplatform PUBLIC ${CMAKE_SOURCE_DIR}/host)
 target_link_libraries(vlplatform PUBLIC vlcore user32 gdi32 shell32 ole32)
 
+if(VL_BUILD_TESTS)
+  enable_testing()
+  add_subdirectory(tests/host/win)
+endif()
