@@ -6,6 +6,15 @@ function(vl_embed_files out entries)
   set(table "")
   set(deps "")
   set(i 0)
+  # ELF returns to the previous section; PE/COFF's assembler has no such
+  # directive, and the file holds nothing but data and the table after it.
+  if(WIN32)
+    set(open_section ".section .rdata,\\\"dr\\\"")
+    set(close_section ".text")
+  else()
+    set(open_section ".section .rodata")
+    set(close_section ".previous")
+  endif()
   foreach(entry IN LISTS entries)
     string(FIND "${entry}" "=" eq)
     string(SUBSTRING "${entry}" 0 ${eq} name)
@@ -13,7 +22,7 @@ function(vl_embed_files out entries)
     string(SUBSTRING "${entry}" ${start} -1 path)
     list(APPEND deps "${path}")
     string(APPEND decls
-      "__asm__(\".section .rodata\\n.balign 16\\n.global vl_embed_${i}_begin\\nvl_embed_${i}_begin:\\n.incbin \\\"${path}\\\"\\n.global vl_embed_${i}_end\\nvl_embed_${i}_end:\\n.byte 0\\n.previous\\n\");\n"
+      "__asm__(\"${open_section}\\n.balign 16\\n.global vl_embed_${i}_begin\\nvl_embed_${i}_begin:\\n.incbin \\\"${path}\\\"\\n.global vl_embed_${i}_end\\nvl_embed_${i}_end:\\n.byte 0\\n${close_section}\\n\");\n"
       "extern \"C\" const char vl_embed_${i}_begin[];\nextern \"C\" const char vl_embed_${i}_end[];\n")
     string(APPEND table "  {\"${name}\", vl_embed_${i}_begin, vl_embed_${i}_end},\n")
     math(EXPR i "${i} + 1")

@@ -23,8 +23,10 @@ if [[ "${1:-}" == "--tests" ]]; then
   # qpdf: checks the books' structure and reads their links.
   # desktop-file-utils, appstream, file: check the installed desktop entry,
   # metainfo and icons; dpkg-dev, lintian: build and check the Debian package.
+  # mingw-w64, wine, wine64: the Windows build of the core and its tests
+  # (scripts/test-windows.sh; GoogleTest is built from googletest's sources).
   packages+=(googletest libgtest-dev xvfb xauth xdotool openbox chromium dbus-x11 gstreamer1.0-plugins-bad sqlite3 x11-apps
-    poppler-utils qpdf desktop-file-utils appstream file dpkg-dev lintian)
+    poppler-utils qpdf desktop-file-utils appstream file dpkg-dev lintian mingw-w64 wine wine64)
 fi
 if [[ "${1:-}" == "--package" ]]; then
   # dpkg-dev: dpkg-shlibdeps computes the package's dependencies from the binary.

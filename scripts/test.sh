@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the host's (CTest),
-# the page's unit tests (node), the page in Chromium, and the real app in a
-# WebKitGTK window on a virtual display.
+# the Windows build's (under Wine), the page's unit tests (node), the page in
+# Chromium, and the real app in a WebKitGTK window on a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
@@ -30,6 +30,8 @@ echo "test: virtual display $DISPLAY"
 status=0
 echo "== host (ctest)"
 (cd build/host && ctest --output-on-failure -j2) || status=1
+echo "== windows (MinGW-w64 build, tests under Wine)"
+scripts/test-windows.sh || status=1
 echo "== page and app (node --test)"
 node --test --test-concurrency=1 tests/unit/ tests/e2e/ tests/app/ || status=1
 exit $status

@@ -6,6 +6,7 @@
 
 #include "core/fileio.h"
 #include "core/store.h"
+#include "core/u8path.h"
 
 namespace vl {
 
@@ -28,7 +29,7 @@ std::string embeddedBookName(const std::string& fileName) { return "books/" + fi
 std::string chooseFolder(const std::vector<std::string>& candidates) {
   std::error_code ec;
   for (const auto& c : candidates)
-    if (!c.empty() && std::filesystem::is_directory(c, ec)) return c;
+    if (!c.empty() && std::filesystem::is_directory(pathFromUtf8(c), ec)) return c;
   return {};
 }
 
@@ -38,7 +39,7 @@ SavedBook savePDFToDownloads(std::string_view data, const std::string& fileName,
   if (folders.empty() || folders.back().empty()) return {{}, "cannot determine the home folder"};
   std::string dir = chooseFolder(folders);
   if (dir.empty()) return {{}, "the home folder " + folders.back() + " does not exist"};
-  std::string path = (std::filesystem::path(dir) / fileName).string();
+  std::string path = utf8FromPath(pathFromUtf8(dir) / pathFromUtf8(fileName));
   std::string error;
   if (!writeFileAtomic(path, data, 0644, &error)) return {{}, error};
   return {path, {}};

@@ -82,7 +82,11 @@ class StderrCapture {
     std::fflush(stderr);
     saved_ = dup(2);
     path_ = (std::filesystem::temp_directory_path() / ("vl-test-stderr-" + std::to_string(getpid()))).string();
-    int fd = open(path_.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+    int flags = O_CREAT | O_TRUNC | O_WRONLY;
+#ifdef _WIN32
+    flags |= O_BINARY;  // the lines as the program writes them, without CR LF
+#endif
+    int fd = open(path_.c_str(), flags, 0600);
     dup2(fd, 2);
     close(fd);
   }
@@ -90,8 +94,12 @@ class StderrCapture {
     std::fflush(stderr);
     dup2(saved_, 2);
     close(saved_);
-    std::ifstream in(path_, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    {
+      // Closed before the removal: Windows removes no file that is open.
+      std::ifstream in(path_, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     std::filesystem::remove(path_);
     return text;
   }

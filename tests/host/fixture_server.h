@@ -1,6 +1,9 @@
 #pragma once
 // Starts tests/host/fixture_server.mjs (node) for the duration of a test and
 // reads the requests it saw.
+#ifdef _WIN32
+#include "win/fixture_server_win.h"
+#else
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,3 +91,4 @@ class FixtureServer {
   std::mutex mutex_;
   std::vector<nlohmann::json> requests_;
 };
+#endif

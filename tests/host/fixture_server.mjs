@@ -13,7 +13,10 @@ const routes = JSON.parse(process.argv[2] || '{}');
 
 const server = http.createServer((req, res) => {
   process.stdout.write(`REQ ${JSON.stringify({ method: req.method, url: req.url, headers: req.headers })}\n`);
-  const path = req.url.split('?')[0];
+  // A proxied request names the whole address; a client may write the
+  // default port in it (Wine's WinHTTP does), which the routes leave out.
+  const target = req.url.startsWith('/') ? req.url : new URL(req.url).href;
+  const path = target.split('?')[0];
   const route = routes[path];
   if (!route) {
     res.writeHead(404, { 'content-type': 'text/plain' });

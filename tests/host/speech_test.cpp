@@ -164,7 +164,9 @@ TEST(Speech, ABurstRunsOnABoundedPool) {
   vl::SpeechService service(window.channel(), {.endpoint = server.base(), .threads = 4});
   for (int i = 0; i < 12; ++i) service.fetch("w" + std::to_string(i), "en");
   window.pumpFor(300ms);  // starts all twelve; at most four can be in flight
-  EXPECT_EQ(server.requests().size(), 4u);
+  // (A slow machine may still be connecting the fourth: wait for it, well
+  // before the first answers free a thread at 600 ms.)
+  EXPECT_EQ(server.waitRequests(4, 250ms).size(), 4u);
   EXPECT_EQ(window.pumpUntil(12, 10s).size(), 12u);
   EXPECT_EQ(server.waitRequests(12).size(), 12u);
 }
