@@ -75,10 +75,10 @@ test('window operations: maximize and restore as the window manager confirms, ic
     restored: true,
     restoredSize: true,
     dragWithoutPress: 'ok',
-    openFile: 'ok',
+    openFile: '{"error":"not a web address (only http and https addresses are opened)"}',
   });
   assert.equal(await app.exited, 0, 'vlWinClose ends the program with status 0');
-  assert.match(app.output, /vlOpenURL: ignored a target that is not a web address/);
+  assert.match(app.output, /vlOpenURL: refused a target that is not a web address/);
 });
 
 test('the real window moves by its top bar, resizes at its edges, maximizes from its caption button and closes', { skip: needs(APP), timeout: 90000 }, async () => {
