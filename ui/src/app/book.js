@@ -29,7 +29,11 @@ function showBookReply(reply) {
     try { rec = JSON.parse(reply); } catch { rec = null; }
   }
   if (rec && rec.error) showToast(`دانلود ناموفق: ${ltrText(rec.error)}`, 'error');
-  else if (rec && rec.path) showToast('کتاب در مسیر زیر ذخیره شد:', 'success', rec.path);
+  else if (rec && rec.path && rec.replaced_link) {
+    // A link stood at the book's name: the book took its place, the file it
+    // pointed at was left alone.
+    showToast('کتاب ذخیره شد؛ پیوندی که با همین نام آنجا بود جایگزین شد:', 'success', rec.path);
+  } else if (rec && rec.path) showToast('کتاب در مسیر زیر ذخیره شد:', 'success', rec.path);
   else showToast('کتاب PDF ذخیره شد.', 'success');
 }
 
