@@ -5,6 +5,10 @@
 import { onSaveOutcome } from '../state/bridge.js';
 import { showNotice, clearNotice } from '../widgets/notice.js';
 import { ltr } from '../widgets/text.js';
+import { escapeHtml } from '../widgets/escape.js';
+
+// A path on a line of its own, read left to right.
+const pathLine = (path) => `<div class="notice-path" dir="ltr">${escapeHtml(path)}</div>`;
 
 const WHAT = { progress: 'پیشرفت', settings: 'تنظیمات' };
 const FILE = { progress: 'فایل پیشرفت', settings: 'فایل تنظیمات' };
@@ -25,8 +29,8 @@ export function saveFailureNotice(kind, reason) {
 export function damagedFileNotice(notice) {
   const file = FILE[notice.file] || FILE.progress;
   const detail = notice.copy
-    ? `نسخه‌ای بی‌کم‌وکاست از آن در این مسیر نگه داشته شد: ${ltr(notice.copy)}`
-    : `برنامه چیزی روی آن ذخیره نمی‌کند تا آن را جابه‌جا یا درست کنید: ${ltr(notice.path || '')}`;
+    ? `نسخه‌ای بی‌کم‌وکاست از آن در این مسیر نگه داشته شد:${pathLine(notice.copy)}`
+    : `برنامه چیزی روی آن ذخیره نمی‌کند تا آن را جابه‌جا یا درست کنید:${pathLine(notice.path || '')}`;
   return { title: `${file} خوانده نشد: ${ltr(notice.reason || '')}`, detail, closable: true };
 }
 
