@@ -730,7 +730,9 @@ TEST_F(TempHome, FailedSavesSayWhyAndTheNextOneCatchesUp) {
     EXPECT_EQ(reply.rfind(R"({"error":")", 0), 0u) << reply;
     EXPECT_NE(reply.find(why), std::string::npos) << reply;
     EXPECT_EQ(store.progress()->size(), 2000u);  // kept in memory
-    if (fileThere) EXPECT_EQ(get(store.progressPath()), before);
+    if (fileThere) {
+      EXPECT_EQ(get(store.progressPath()), before);
+    }
     reply = store.bridgeResetProgress();
     EXPECT_NE(reply.find(why), std::string::npos) << reply;
     reply = store.bridgeSaveSettings(R"({"audio_mode":"web"})");
