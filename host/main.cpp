@@ -20,6 +20,7 @@
 #include "core/worker_pool.h"
 #include "platform/app_window.h"
 #include "platform/downloads.h"
+#include "platform/single_instance.h"
 #include "platform/window_ops.h"
 
 #ifndef VL_SITE_URL
@@ -87,7 +88,16 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  Store store(homeDir());
+  // One running copy per home folder: a second launch brings the first
+  // window forward and ends before touching any file.
+  const std::string home = homeDir();
+  auto instance = SingleInstance::claim(instanceIdFor(home));
+  if (instance->elsewhere()) {
+    std::fprintf(stderr, "Velmora Language is already running; its window was brought forward.\n");
+    return 0;
+  }
+
+  Store store(home);
   store.loadConfig();
   store.loadProgress();
 
@@ -120,6 +130,7 @@ int main(int argc, char** argv) {
   // Which of the families the page's font stacks name the system has.
   window->bindTyped("vlFontFamilies", [](std::vector<std::string> families) { return installedFontFamilies(families); });
   bindWindowOperations(*window);  // vlWinDrag ... vlOpenURL
+  instance->onActivate([w = window.get()] { w->present(); });
   // The page's first view is painted: the window shows it from now on.
   window->bindTyped("vlPageShown", [w = window.get()] { w->pageShown(); });
   const BookLookup books = [](const std::string& name) { return embeddedFile(name); };

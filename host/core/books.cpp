@@ -35,20 +35,21 @@ std::string chooseFolder(const std::vector<std::string>& candidates) {
 
 SavedBook savePDFToDownloads(std::string_view data, const std::string& fileName,
                              const std::vector<std::string>& folders) {
-  if (data.empty()) return {{}, "PDF not embedded"};
-  if (folders.empty() || folders.back().empty()) return {{}, "cannot determine the home folder"};
+  if (data.empty()) return {{}, "PDF not embedded", {}};
+  if (folders.empty() || folders.back().empty()) return {{}, "cannot determine the home folder", {}};
   std::string dir = chooseFolder(folders);
-  if (dir.empty()) return {{}, "the home folder " + folders.back() + " does not exist"};
+  if (dir.empty()) return {{}, "the home folder " + folders.back() + " does not exist", {}};
   std::string path = utf8FromPath(pathFromUtf8(dir) / pathFromUtf8(fileName));
-  std::string error;
-  if (!writeFileAtomic(path, data, 0644, &error)) return {{}, error};
-  return {path, {}};
+  std::string error, link;
+  if (!replaceFileAtomic(path, data, 0644, &error, &link)) return {{}, error, {}};
+  return {path, {}, link};
 }
 
 std::string savedBookReply(const SavedBook& saved) {
   if (!saved.error.empty()) return statusError(saved.error);
   nlohmann::ordered_json o;
   o["path"] = saved.path;
+  if (!saved.replacedLink.empty()) o["replaced_link"] = saved.replacedLink;
   o["status"] = "ok";
   try {
     return o.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -27,19 +27,24 @@ std::string embeddedBookName(const std::string& fileName);
 std::string chooseFolder(const std::vector<std::string>& candidates);
 
 struct SavedBook {
-  std::string path;   // the written file on success
-  std::string error;  // the failure's message; empty on success
+  std::string path;          // the written file on success
+  std::string error;         // the failure's message; empty on success
+  std::string replacedLink;  // the text of a link that stood at the path and was replaced
 };
 
 // Writes `data` as `fileName` into the first existing folder of `folders`
 // (most preferred first, the home folder last), replacing a file of that name.
 // The write is atomic: a temporary file beside the target is flushed and
 // renamed, so a failed save leaves neither a half-written book nor the
-// temporary file behind.
+// temporary file behind. Nothing at the name is followed: the download
+// folder may be shared, and a link someone put there in the book's name is
+// replaced by the book (or, where the system forbids it, the save fails),
+// never written through.
 SavedBook savePDFToDownloads(std::string_view data, const std::string& fileName,
                              const std::vector<std::string>& folders);
 
-// The reply text of the page functions: {"path":…,"status":"ok"} or {"error":…}.
+// The reply text of the page functions: {"path":…,"status":"ok"} (with
+// "replaced_link" between them when a link at the name was replaced) or {"error":…}.
 std::string savedBookReply(const SavedBook& saved);
 
 using BookLookup = std::function<std::optional<std::string_view>(const std::string& embeddedName)>;

@@ -129,24 +129,17 @@ std::string resolveLinks(const std::string& path) {
   return path;
 }
 
-bool writeFileAtomic(const std::string& path, std::string_view content, unsigned mode, std::string* error) {
+namespace {
+
+// Writes `content` to a new temporary file in the folder of `target`, flushes
+// it and renames it over `target` (which the rename replaces as it is: a link
+// there is replaced, not followed). Messages name `shown`.
+bool renameInto(const std::string& target, const std::string& shown, std::string_view content, unsigned mode,
+                std::string* error) {
   auto fail = [&](const std::string& what, int err) {
-    if (error) *error = what + " " + path + ": " + std::strerror(err);
+    if (error) *error = what + " " + shown + ": " + std::strerror(err);
     return false;
   };
-  const std::string target = resolveLinks(path);
-  struct stat st {};
-  if (::lstat(target.c_str(), &st) == 0) {
-    // A FIFO or a device at the end of the link is not replaced by a file,
-    // nor is a loop of links.
-    if (!S_ISREG(st.st_mode)) {
-      if (error) *error = "cannot write " + path + ": not a regular file";
-      return false;
-    }
-    mode = st.st_mode & 0777;
-  } else if (errno != ENOENT) {
-    return fail("cannot write", errno);
-  }
   const std::string dir = folderOf(target);
   std::string tmpl = (fs::path(dir) / (tempPrefix(nameOf(target)) + "XXXXXX")).string();
   int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
@@ -169,6 +162,134 @@ bool writeFileAtomic(const std::string& path, std::string_view content, unsigned
   if (ok) err = errno;
   ::unlink(tmpl.c_str());
   return fail("cannot write", err);
+}
+
+std::string readLinkText(const std::string& path) {
+  std::string target(4096, '\0');
+  ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+  if (n < 0) return {};
+  target.resize(static_cast<size_t>(n));
+  return target;
+}
+
+long long nanos(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
+
+}  // namespace
+
+bool writeFileAtomic(const std::string& path, std::string_view content, unsigned mode, std::string* error) {
+  const std::string target = resolveLinks(path);
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) == 0) {
+    // A FIFO or a device at the end of the link is not replaced by a file,
+    // nor is a loop of links.
+    if (!S_ISREG(st.st_mode)) {
+      if (error) *error = "cannot write " + path + ": not a regular file";
+      return false;
+    }
+    mode = (st.st_mode & 0777) | 0600;
+  } else if (errno != ENOENT) {
+    if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return renameInto(target, path, content, mode, error);
+}
+
+bool replaceFileAtomic(const std::string& path, std::string_view content, unsigned mode, std::string* error,
+                       std::string* replacedLink) {
+  if (replacedLink) replacedLink->clear();
+  struct stat st {};
+  std::string link;
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) {
+      link = readLinkText(path);
+    } else if (!S_ISREG(st.st_mode)) {
+      if (error) *error = "cannot write " + path + ": something other than a file is in the way";
+      return false;
+    }
+  } else if (errno != ENOENT) {
+    if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!renameInto(path, path, content, mode, error)) return false;
+  if (replacedLink) *replacedLink = link;
+  return true;
+}
+
+FileIdentity identityOf(const std::string& path) {
+  FileIdentity id;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return id;
+  id.exists = true;
+  id.device = st.st_dev;
+  id.inode = st.st_ino;
+  id.size = st.st_size;
+  id.mtimeNs = nanos(st.st_mtim);
+  id.ctimeNs = nanos(st.st_ctim);
+  return id;
+}
+
+std::optional<std::string> keepDamagedCopy(const std::string& path, const std::string* knownContent,
+                                           std::string& error) {
+  const std::string target = resolveLinks(path);
+  const std::string dir = folderOf(target);
+  const std::string prefix = nameOf(target) + ".damaged-";
+  struct stat own {};
+  const bool exists = ::stat(target.c_str(), &own) == 0;
+  if (!exists) {
+    error = std::string("cannot keep a copy of ") + path + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  // A copy kept at an earlier start of the same damaged file.
+  if (DIR* d = ::opendir(dir.c_str())) {
+    std::optional<std::string> found;
+    while (const dirent* e = ::readdir(d)) {
+      std::string_view entry(e->d_name);
+      if (entry.substr(0, prefix.size()) != prefix) continue;
+      const std::string candidate = (fs::path(dir) / std::string(entry)).string();
+      struct stat st {};
+      if (::lstat(candidate.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      bool same = st.st_dev == own.st_dev && st.st_ino == own.st_ino;
+      if (!same && knownContent && static_cast<size_t>(st.st_size) == knownContent->size()) {
+        auto text = readFile(candidate);
+        same = text && *text == *knownContent;
+      }
+      if (same) {
+        found = candidate;
+        break;
+      }
+    }
+    ::closedir(d);
+    if (found) return found;
+  }
+  char stamp[32];
+  std::time_t now = std::time(nullptr);
+  std::tm local {};
+  ::localtime_r(&now, &local);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  int linkErr = 0;
+  for (int n = 1; n <= 20; ++n) {
+    std::string copy = (fs::path(dir) / (prefix + stamp + (n > 1 ? "-" + std::to_string(n) : std::string()))).string();
+    if (::link(target.c_str(), copy.c_str()) == 0) return copy;
+    linkErr = errno;
+    if (linkErr == EEXIST) continue;
+    if (!knownContent) break;
+    // No second name on this file system (or not allowed): a copy of the bytes.
+    int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      linkErr = errno;
+      if (linkErr == EEXIST) continue;
+      break;
+    }
+    bool ok = writeAll(fd, *knownContent) && ::fsync(fd) == 0;
+    int err = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) return copy;
+    ::unlink(copy.c_str());
+    linkErr = err;
+    break;
+  }
+  error = std::string("cannot keep a copy of ") + path + ": " + std::strerror(linkErr);
+  return std::nullopt;
 }
 
 int removeStaleTemporaries(const std::string& path, std::chrono::seconds olderThan) {

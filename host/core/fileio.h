@@ -35,12 +35,44 @@ std::string resolveLinks(const std::string& path);
 // is written in the folder of the file the path finally names (links
 // followed), flushed to disk and renamed over it there, so a link stays a link
 // and its target gets the new content, and a crash or a full disk never leaves
-// a half-written file behind. An existing file keeps its permission bits; a
-// new one gets `mode`. Returns false (and leaves the previous file untouched)
-// on any failure, and when the path names something other than a regular
-// file; `error`, when given, then receives the reason.
+// a half-written file behind. An existing file keeps its permission bits, plus
+// read and write for its owner (a file the program cannot read back would
+// lose everything at the next start); a new one gets `mode`. Returns false
+// (and leaves the previous file untouched) on any failure, and when the path
+// names something other than a regular file; `error`, when given, then
+// receives the reason.
 bool writeFileAtomic(const std::string& path, std::string_view content, unsigned mode = 0644,
                      std::string* error = nullptr);
+
+// The same for a file the program hands to the learner (an exported book)
+// in a folder others may write to: nothing at `path` is followed. A link
+// there is replaced by the new file, never written through (`replacedLink`,
+// when given, receives the text of such a link; it is left empty otherwise);
+// an existing file is replaced, never written into. In a shared folder with
+// the sticky bit the system refuses to replace another user's entry, and so
+// does this function. The new file gets `mode`.
+bool replaceFileAtomic(const std::string& path, std::string_view content, unsigned mode = 0644,
+                       std::string* error = nullptr, std::string* replacedLink = nullptr);
+
+// Who a file is, to tell whether someone else replaced or changed it since
+// it was last read or written: device, inode, size and change times.
+struct FileIdentity {
+  bool exists = false;
+  unsigned long long device = 0, inode = 0;
+  long long size = 0, mtimeNs = 0, ctimeNs = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// Of the file `path` finally names (links followed); exists false when there is none.
+FileIdentity identityOf(const std::string& path);
+
+// Keeps what sits at `path` (the file it finally names) under a name of its
+// own beside it, "<name>.damaged-YYYYMMDD-HHMMSS", before the program writes
+// over it: a second name for the same file (a hard link, so even a file the
+// program cannot read is kept whole), else, when `knownContent` is given, a
+// new file of those bytes. A copy already kept of the same file is reused
+// rather than made again. The copy's path, or nothing with `error` set.
+std::optional<std::string> keepDamagedCopy(const std::string& path, const std::string* knownContent,
+                                           std::string& error);
 
 // Removes temporary files that writeFileAtomic left for `path` when the
 // program died mid-write: only names of its own pattern, only regular files

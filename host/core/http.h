@@ -12,6 +12,7 @@ struct Request {
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers;
   long timeoutMs = 15000;         // the whole exchange, request to last body byte
+  long firstByteTimeoutMs = 0;    // from sending to the answer's headers; 0: only timeoutMs
   std::size_t maxBody = 4 << 20;  // bytes kept; a longer body sets `overLimit`
 };
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/store.h"
+
 namespace vl {
 
 namespace {
@@ -29,11 +31,16 @@ bool isOpenableWebAddress(std::string_view target) {
   return true;
 }
 
-std::string openURL(const std::string& target, const std::function<void(const std::string&)>& launch) {
-  if (isOpenableWebAddress(target)) {
-    if (launch) launch(target);
-  } else {
-    std::fprintf(stderr, "vlOpenURL: ignored a target that is not a web address\n");
+std::string openURL(const std::string& target, const UriLauncher& launch) {
+  if (!isOpenableWebAddress(target)) {
+    std::fprintf(stderr, "vlOpenURL: refused a target that is not a web address\n");
+    return statusError("not a web address (only http and https addresses are opened)");
+  }
+  std::string error;
+  if (!launch || !launch(target, error)) {
+    if (error.empty()) error = "no browser could be started";
+    std::fprintf(stderr, "vlOpenURL: %s\n", error.c_str());
+    return statusError("the browser could not be started: " + error);
   }
   return "ok";
 }

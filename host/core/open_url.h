@@ -13,8 +13,13 @@ namespace vl {
 // white space or control characters.
 bool isOpenableWebAddress(std::string_view target);
 
+// Starts the default browser on an address; the reason when it could not.
+using UriLauncher = std::function<bool(const std::string& uri, std::string& error)>;
+
 // The page function vlOpenURL: passes `target` to `launch` when it is a web
-// address, ignores it otherwise; the reply is always "ok".
-std::string openURL(const std::string& target, const std::function<void(const std::string&)>& launch);
+// address. The reply is "ok" once the browser was started, otherwise a JSON
+// object {"error": message} (an address that is not a web address, or a
+// browser that could not be started), which the page shows.
+std::string openURL(const std::string& target, const UriLauncher& launch);
 
 }  // namespace vl

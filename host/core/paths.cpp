@@ -3,6 +3,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -32,6 +34,20 @@ std::string dataDir() {
   std::string base = env("XDG_DATA_HOME");
   if (base.empty()) base = join(join(homeDir(), ".local"), "share");
   return join(base, "VelmoraLanguage");
+}
+
+std::string instanceIdFor(const std::string& home) {
+  std::error_code ec;
+  std::string full = std::filesystem::weakly_canonical(std::filesystem::absolute(home.empty() ? "." : home, ec), ec).string();
+  if (full.empty()) full = home;
+  std::uint64_t h = 14695981039346656037ULL;  // FNV-1a
+  for (unsigned char c : full) {
+    h ^= c;
+    h *= 1099511628211ULL;
+  }
+  char digest[17];
+  std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(h));
+  return std::string("app.velmora.Language.Home") + digest;
 }
 
 std::string configPathIn(const std::string& home) { return join(home, ".velmora_language_config.json"); }

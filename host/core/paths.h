@@ -15,4 +15,10 @@ std::string dataDir();
 std::string configPathIn(const std::string& home);
 std::string progressPathIn(const std::string& home);
 
+// The name under which one running copy of the program per home folder is
+// known on the desktop session: the app id and a digest of the home
+// folder's full path, so copies with different homes (another user, a test)
+// run side by side while two on the same files do not.
+std::string instanceIdFor(const std::string& home);
+
 }  // namespace vl

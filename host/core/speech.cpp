@@ -74,6 +74,7 @@ std::string download(const SpeechOptions& options, const std::string& text, cons
   auto response = http::get({.url = url,
                              .headers = {{"User-Agent", kSpeechUserAgent}},
                              .timeoutMs = options.timeoutMs,
+                             .firstByteTimeoutMs = options.firstByteTimeoutMs,
                              .maxBody = options.maxBody});
   if (!response.ok) {
     options.log("vlFetchTTS: HTTP request error: " + response.error);

@@ -40,7 +40,11 @@ std::string speechRequestUrl(const std::string& endpoint, std::string_view text,
 
 struct SpeechOptions {
   std::string endpoint = kDefaultSpeechEndpoint;
-  long timeoutMs = 15000;            // the whole exchange
+  // A speech server that does not answer is given up on after a few
+  // seconds (the page then speaks with the browser's voices); a slow body
+  // gets the rest of the whole exchange's time.
+  long firstByteTimeoutMs = 3500;    // from the request to the answer's headers
+  long timeoutMs = 10000;            // the whole exchange
   std::size_t maxBody = 4u << 20;    // a longer answer counts as unreadable
   std::size_t threads = 4;           // background requests running at once
   // One diagnostic line (without the newline); standard error by default.

@@ -1,7 +1,13 @@
 #include "core/store.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -170,9 +176,13 @@ class ProgressReader : public nlohmann::json_sax<json> {
   // The entries read; nothing when the document was not readable (or, when
   // strict, not acceptable).
   std::optional<ProgressMap> read(const std::string& text) {
-    if (!json::sax_parse(text, this) || !topObject_) return std::nullopt;
+    if (!json::sax_parse(text, this) || !topObject_ || entriesBroken_) return std::nullopt;
     return std::move(map_);
   }
+
+  // Lenient reading: how many values were of the wrong type or out of range
+  // (each read as its zero value).
+  int dropped() const { return dropped_; }
 
   bool null() override { return scalar(Kind::Null); }
   bool boolean(bool v) override {
@@ -223,13 +233,15 @@ class ProgressReader : public nlohmann::json_sax<json> {
   // entry, or a field of an entry. Returns false to stop (strict only).
   bool place(Kind kind) {
     if (depth_ == 1) {
-      if (!inEntries_ || kind == Kind::Null) return true;
-      map_.clear();  // entries that are not an object: no progress
+      if (!inEntries_) return true;
+      entriesBroken_ = kind != Kind::Null;  // entries that are not an object: nothing readable
+      map_.clear();
       return !strict_;
     }
     if (depth_ == 2) {
       if (!inEntries_) return true;
       if (kind == Kind::Null || !strict_) {
+        if (kind != Kind::Null) ++dropped_;
         map_.insert_or_assign(map_.end(), entryKey_, ProgressEntry{});
         return true;
       }
@@ -239,7 +251,10 @@ class ProgressReader : public nlohmann::json_sax<json> {
       bool isBool = field_ == Field::Learned || field_ == Field::Favorite;
       bool isInt = field_ == Field::Stars || field_ == Field::LastScore;
       bool fits = kind == Kind::Null || (isBool && kind == Kind::Bool) || (isInt && kind == Kind::Int);
-      if (field_ != Field::None && !fits && strict_) return false;
+      if (field_ != Field::None && !fits) {
+        if (strict_) return false;
+        ++dropped_;
+      }
       switch (field_) {
         case Field::Learned: entry_.learned = kind == Kind::Bool && bool_; break;
         case Field::Favorite: entry_.favorite = kind == Kind::Bool && bool_; break;
@@ -283,6 +298,8 @@ class ProgressReader : public nlohmann::json_sax<json> {
 
   bool strict_;
   bool topObject_ = false;
+  bool entriesBroken_ = false;
+  int dropped_ = 0;
   int depth_ = 0;
   int skipFrom_ = 0;  // depth whose values are skipped; 0: none
   bool inEntries_ = false;
@@ -294,15 +311,74 @@ class ProgressReader : public nlohmann::json_sax<json> {
   ProgressMap map_;
 };
 
-// The text of a file of the store; nothing when there is none or it is
-// refused (one line on standard error says why; the file stays as it is).
-std::optional<std::string> readStoreFile(const std::string& path, const char* what) {
-  FileRead r = readRegularFile(path);
-  if (r.kind == FileRead::Refused)
-    std::fprintf(stderr, "Velmora Language: %s file %s ignored (%s); using defaults\n", what, path.c_str(),
-                 r.reason.c_str());
-  if (r.kind != FileRead::Ok) return std::nullopt;
-  return std::move(r.text);
+// `text` with every number too large for a double (1e400, or hundreds of
+// digits) written as null: the JSON reader refuses the whole document over
+// one such number, and a file should lose that value only. Strings are left
+// as they are. How many were replaced goes to `count`.
+std::string hugeNumbersAsNull(const std::string& text, int& count) {
+  std::string out;
+  out.reserve(text.size());
+  count = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size();) {
+    char c = text[i];
+    if (inString) {
+      out += c;
+      if (c == '\\' && i + 1 < text.size()) out += text[++i];
+      else if (c == '"') inString = false;
+      ++i;
+      continue;
+    }
+    if (c == '"') inString = true;
+    if (c == '-' || (c >= '0' && c <= '9')) {
+      size_t end = text.find_first_not_of("+-.0123456789eE", i);
+      if (end == std::string::npos) end = text.size();
+      const std::string token = text.substr(i, end - i);
+      errno = 0;
+      const double v = std::strtod(token.c_str(), nullptr);
+      if (errno == ERANGE && std::isinf(v)) {
+        out += "null";
+        ++count;
+      } else {
+        out += token;
+      }
+      i = end;
+      continue;
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
+
+// Reads a progress file leniently: the entries, with how many values were
+// dropped; nothing when the text is not a progress document at all.
+std::optional<ProgressMap> readProgressFile(const std::string& text, int& dropped) {
+  dropped = 0;
+  if (!nestingWithin(text)) return std::nullopt;
+  ProgressReader reader(false);
+  if (auto read = reader.read(text)) {
+    dropped = reader.dropped();
+    return read;
+  }
+  int huge = 0;
+  const std::string tamed = hugeNumbersAsNull(text, huge);
+  if (huge == 0) return std::nullopt;
+  ProgressReader again(false);
+  auto read = again.read(tamed);
+  if (read) dropped = again.dropped() + huge;
+  return read;
+}
+
+bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+void logLine(const std::string& line) {
+  std::fprintf(stderr, "Velmora Language: %s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+std::string droppedText(int n) {
+  return n == 1 ? std::string("1 value could not be read") : std::to_string(n) + " values could not be read";
 }
 
 }  // namespace
@@ -333,59 +409,189 @@ std::string encodeProgressFile(const ProgressMap& m) {
   return out;
 }
 
+ProgressMap mergeProgressChange(const ProgressMap& current, const ProgressMap& base, const ProgressMap& page) {
+  ProgressMap out = current;
+  for (const auto& [key, was] : base)
+    if (!page.contains(key)) out.erase(key);  // removed by the page
+  for (const auto& [key, now] : page) {
+    auto b = base.find(key);
+    const ProgressEntry was = b != base.end() ? b->second : ProgressEntry{};
+    auto c = out.find(key);
+    if (c == out.end()) {
+      // Removed meanwhile by someone else: back only when the page changed it.
+      if (b == base.end() || now != was) out.emplace(key, now);
+      continue;
+    }
+    ProgressEntry& e = c->second;
+    if (now.learned != was.learned) e.learned = now.learned;
+    if (now.stars != was.stars) e.stars = now.stars;
+    if (now.lastScore != was.lastScore) e.lastScore = now.lastScore;
+    if (now.favorite != was.favorite) e.favorite = now.favorite;
+  }
+  return out;
+}
+
 Store::Store(std::string home)
     : configPath_(configPathIn(home)),
       progressPath_(progressPathIn(home)),
-      progress_(std::make_shared<const ProgressMap>()) {}
+      progress_(std::make_shared<const ProgressMap>()),
+      pageBase_(progress_) {}
+
+// What was found at a file of the store.
+struct Store::Examined {
+  enum Kind { Missing, Text, Unreadable } kind = Missing;
+  std::string text;     // when Text
+  std::string reason;   // when Unreadable
+  bool regular = true;  // false: a FIFO, a device, a folder...
+  FileIdentity id;      // as seen just before reading
+};
+
+Store::Examined Store::examine(const std::string& path) {
+  Examined e;
+  e.id = identityOf(path);
+  FileRead r = readRegularFile(path);
+  if (r.kind == FileRead::Missing) return e;
+  if (r.kind == FileRead::Ok) {
+    e.kind = Examined::Text;
+    e.text = std::move(r.text);
+    return e;
+  }
+  e.kind = Examined::Unreadable;
+  e.reason = r.reason;
+  struct stat st {};
+  e.regular = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return e;
+}
+
+bool Store::setAside(const char* file, const std::string& path, const Examined& found, const std::string& reason,
+                     std::string& blocked, std::string* keptCopy) {
+  FileNotice notice{file, path, reason, {}};
+  if (!found.regular) {
+    // Nothing the program could write in its place either.
+    blocked = "the " + std::string(file) + " file " + path + " is not a regular file (" + reason +
+              "); move it away so that a new one can be saved";
+  } else {
+    std::string error;
+    auto copy = keepDamagedCopy(path, found.kind == Examined::Text ? &found.text : nullptr, error);
+    if (copy) {
+      notice.copy = *copy;
+      blocked.clear();
+    } else {
+      blocked = "the " + std::string(file) + " file " + path + " could not be read (" + reason +
+                ") and no copy of it could be kept (" + error + "); it is left as it is";
+    }
+  }
+  logLine("the " + std::string(file) + " file " + path + " could not be read whole (" + reason + "); " +
+          (notice.copy.empty() ? "nothing will be saved over it" : "kept as " + notice.copy));
+  if (keptCopy) *keptCopy = notice.copy;
+  std::lock_guard lock(noticesMutex_);
+  if (std::find(notices_.begin(), notices_.end(), notice) == notices_.end()) notices_.push_back(notice);
+  return false;
+}
+
+std::vector<FileNotice> Store::notices() const {
+  std::lock_guard lock(noticesMutex_);
+  return notices_;
+}
+
+namespace {
+
+// The settings a file's text holds, over the defaults; nothing when the text
+// is not a JSON object.
+std::optional<Config> readConfigFile(const std::string& text) {
+  json j = parseFile(text);
+  if (!j.is_object()) return std::nullopt;
+  Config c;
+  auto take = [&](const char* key, std::string& field) {
+    if (auto it = j.find(key); it != j.end() && it->is_string()) field = it->get<std::string>();
+  };
+  take("theme", c.theme);
+  take("audio_mode", c.audioMode);
+  take("learning_lang", c.learningLang);
+  if (c.theme.empty()) c.theme = "velmora";
+  if (!validAudioMode(c.audioMode)) c.audioMode = "server";
+  if (!validLearningLang(c.learningLang)) c.learningLang = "ja";
+  return c;
+}
+
+}  // namespace
+
+// Reads the settings file into the record, as it is now (lock held).
+void Store::refreshConfigLocked() {
+  Examined found = examine(configPath_);
+  configSeen_ = found.id;
+  configBlocked_.clear();
+  if (found.kind == Examined::Unreadable) {
+    setAside("settings", configPath_, found, found.reason, configBlocked_, nullptr);
+    configSeen_ = identityOf(configPath_);
+    return;
+  }
+  if (found.kind != Examined::Text || blank(found.text)) return;
+  if (auto c = readConfigFile(found.text)) config_ = *c;
+  else setAside("settings", configPath_, found, "not a JSON object", configBlocked_, nullptr);
+  configSeen_ = identityOf(configPath_);  // keeping a copy changes the file's link count and time
+}
 
 void Store::loadConfig() {
   std::lock_guard lock(configMutex_);
   config_ = Config{};
   removeStaleTemporaries(configPath_);
-  if (auto text = readStoreFile(configPath_, "settings")) {
-    json j = parseFile(*text);
-    if (j.is_object()) {
-      auto take = [&](const char* key, std::string& field) {
-        if (auto it = j.find(key); it != j.end() && it->is_string()) field = it->get<std::string>();
-      };
-      take("theme", config_.theme);
-      take("audio_mode", config_.audioMode);
-      take("learning_lang", config_.learningLang);
-    }
-  }
-  if (config_.theme.empty()) config_.theme = "velmora";
-  if (!validAudioMode(config_.audioMode)) config_.audioMode = "server";
-  if (!validLearningLang(config_.learningLang)) config_.learningLang = "ja";
+  refreshConfigLocked();
 }
 
 void Store::loadProgress() {
   std::lock_guard lock(progressMutex_);
-  auto map = std::make_shared<ProgressMap>();
   removeStaleTemporaries(progressPath_);
-  if (auto text = readStoreFile(progressPath_, "progress")) {
-    if (nestingWithin(*text)) {
-      if (auto read = ProgressReader(false).read(*text)) *map = std::move(*read);
+  auto map = std::make_shared<ProgressMap>();
+  Examined found = examine(progressPath_);
+  progressSeen_ = found.id;
+  progressBlocked_.clear();
+  if (found.kind == Examined::Unreadable) {
+    setAside("progress", progressPath_, found, found.reason, progressBlocked_, nullptr);
+  } else if (found.kind == Examined::Text && !blank(found.text)) {
+    int dropped = 0;
+    if (auto read = readProgressFile(found.text, dropped)) {
+      *map = std::move(*read);
+      if (dropped > 0) setAside("progress", progressPath_, found, droppedText(dropped), progressBlocked_, nullptr);
+    } else {
+      setAside("progress", progressPath_, found, "not a readable progress document", progressBlocked_, nullptr);
     }
   }
   progress_ = std::move(map);
+  pageBase_ = progress_;
+  progressSeen_ = identityOf(progressPath_);  // keeping a copy changes the file's link count and time
 }
 
-void Store::saveConfig() {
+bool Store::saveConfig(std::string* error) {
   std::string text;
   {
     std::lock_guard lock(configMutex_);
+    if (!configBlocked_.empty()) {
+      if (error) *error = configBlocked_;
+      return false;
+    }
     text = encodeConfigFile(config_);
   }
-  writeFileAtomic(configPath_, text);  // a failed write keeps the change in memory only
+  if (!writeFileAtomic(configPath_, text, 0644, error)) return false;
+  std::lock_guard lock(configMutex_);
+  configSeen_ = identityOf(configPath_);
+  return true;
 }
 
-void Store::saveProgress() {
+bool Store::saveProgress(std::string* error) {
   std::string text;
   {
     std::lock_guard lock(progressMutex_);
+    if (!progressBlocked_.empty()) {
+      if (error) *error = progressBlocked_;
+      return false;
+    }
     text = encodeProgressFile(*progress_);
   }
-  writeFileAtomic(progressPath_, text);
+  if (!writeFileAtomic(progressPath_, text, 0644, error)) return false;
+  std::lock_guard lock(progressMutex_);
+  progressSeen_ = identityOf(progressPath_);
+  return true;
 }
 
 Config Store::config() const {
@@ -398,11 +604,39 @@ std::shared_ptr<const ProgressMap> Store::progress() const {
   return progress_;
 }
 
+namespace {
+
+// The damaged-file notices as the init record lists them (keys in ascending order).
+std::string noticesJson(const std::vector<FileNotice>& notices) {
+  json list = json::array();
+  for (const auto& n : notices) {
+    json o;
+    o["copy"] = n.copy;
+    o["file"] = n.file;
+    o["path"] = n.path;
+    o["reason"] = n.reason;
+    list.push_back(std::move(o));
+  }
+  return list.dump(-1, ' ', false, kReplace);
+}
+
+}  // namespace
+
 std::string Store::bridgeInit() {
   Config c = config();
-  auto map = progress();
+  std::shared_ptr<const ProgressMap> map;
+  {
+    std::lock_guard lock(progressMutex_);
+    map = progress_;
+    pageBase_ = map;  // what the page starts from
+  }
+  const auto found = notices();
   std::string out = "{\"audio_mode\":";  // keys in ascending order
   putString(out, c.audioMode);
+  if (!found.empty()) {
+    out += ",\"damaged\":";
+    out += noticesJson(found);
+  }
   out += ",\"learning_lang\":";
   putString(out, c.learningLang);
   out += ",\"progress\":";
@@ -428,25 +662,78 @@ std::string Store::bridgeSaveSettings(const std::string& text) {
   }
   {
     std::lock_guard lock(configMutex_);
+    // Changed by someone else since: their settings are the base of this change.
+    if (identityOf(configPath_) != configSeen_) refreshConfigLocked();
     if (theme && !theme->empty()) config_.theme = *theme;
     if (audio && validAudioMode(*audio)) config_.audioMode = *audio;
     if (lang && validLearningLang(*lang)) config_.learningLang = *lang;
   }
-  saveConfig();
+  std::string error;
+  if (!saveConfig(&error)) return statusError(error);
   return statusOk();
+}
+
+// Replaces the progress with the page's map (merged with what another copy
+// of the program saved meanwhile) or, for a reset, with nothing, and saves.
+std::string Store::commitProgress(std::shared_ptr<const ProgressMap> page, bool reset) {
+  std::string kept;
+  bool merged = false;
+  std::shared_ptr<const ProgressMap> next;
+  {
+    std::lock_guard lock(progressMutex_);
+    auto current = progress_;
+    const FileIdentity now = identityOf(progressPath_);
+    if (now != progressSeen_) {
+      // Written by someone else since this program last read or wrote it.
+      Examined found = examine(progressPath_);
+      progressSeen_ = found.id;
+      progressBlocked_.clear();
+      if (found.kind == Examined::Unreadable) {
+        setAside("progress", progressPath_, found, found.reason, progressBlocked_, &kept);
+      } else if (found.kind == Examined::Text && !blank(found.text)) {
+        int dropped = 0;
+        if (auto read = readProgressFile(found.text, dropped)) {
+          current = std::make_shared<const ProgressMap>(std::move(*read));
+          if (dropped > 0) setAside("progress", progressPath_, found, droppedText(dropped), progressBlocked_, &kept);
+        } else {
+          setAside("progress", progressPath_, found, "not a readable progress document", progressBlocked_, &kept);
+        }
+      }
+      progressSeen_ = identityOf(progressPath_);
+    }
+    if (reset || current == pageBase_) {
+      next = page;
+    } else {
+      auto m = std::make_shared<const ProgressMap>(mergeProgressChange(*current, *pageBase_, *page));
+      merged = *m != *page;
+      next = merged ? std::move(m) : page;
+    }
+    progress_ = next;
+    pageBase_ = page;
+  }
+  std::string error;
+  if (!saveProgress(&error)) return statusError(error);
+  if (kept.empty() && !merged) return statusOk();
+  // Keys in ascending order: what was kept, what the page should now show.
+  std::string out = "{";
+  if (!kept.empty()) {
+    out += "\"kept\":";
+    putString(out, kept);
+    out += ',';
+  }
+  if (merged) {
+    out += "\"progress\":";
+    putEntries(out, *next, false);
+    out += ',';
+  }
+  out += "\"status\":\"ok\"}";
+  return out;
 }
 
 std::string Store::bridgeSaveProgress(const std::string& text) {
   std::optional<ProgressMap> read;
   if (nestingWithin(text)) read = ProgressReader(true).read(text);
-  if (read) {
-    {
-      std::lock_guard lock(progressMutex_);
-      progress_ = std::make_shared<const ProgressMap>(std::move(*read));
-    }
-    saveProgress();
-    return statusOk();
-  }
+  if (read) return commitProgress(std::make_shared<const ProgressMap>(std::move(*read)), false);
   // Not acceptable: read it again as a document to say why.
   json j;
   if (auto err = parseRequest(text, "progress record", j)) return statusError(*err);
@@ -467,21 +754,9 @@ std::string Store::bridgeSaveProgress(const std::string& text) {
       map->emplace_hint(map->end(), key, e);  // the reader's key order is the map's
     }
   }
-  {
-    std::lock_guard lock(progressMutex_);
-    progress_ = std::move(map);
-  }
-  saveProgress();
-  return statusOk();
+  return commitProgress(std::move(map), false);
 }
 
-std::string Store::bridgeResetProgress() {
-  {
-    std::lock_guard lock(progressMutex_);
-    progress_ = std::make_shared<const ProgressMap>();
-  }
-  saveProgress();
-  return statusOk();
-}
+std::string Store::bridgeResetProgress() { return commitProgress(std::make_shared<const ProgressMap>(), true); }
 
 }  // namespace vl

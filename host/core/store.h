@@ -7,6 +7,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
+
+#include "core/fileio.h"
 
 namespace vl {
 
@@ -29,6 +32,23 @@ struct ProgressEntry {
 
 using ProgressMap = std::map<std::string, ProgressEntry>;  // ascending byte order of keys
 
+// A file of the store that was found but could not be read whole: the page
+// tells the learner where the copy kept of it is (or, with no copy, that
+// nothing is saved over it).
+struct FileNotice {
+  std::string file;    // "settings" or "progress"
+  std::string path;    // the file
+  std::string reason;  // why it could not be read
+  std::string copy;    // where it was kept; empty when no copy could be made
+  bool operator==(const FileNotice&) const = default;
+};
+
+// The page's change of the progress map, from `base` (what the page had) to
+// `page` (what it sends now), applied to `current` (what the file holds now,
+// perhaps changed meanwhile by another copy of the program): entries and
+// fields the page did not change keep their current values.
+ProgressMap mergeProgressChange(const ProgressMap& current, const ProgressMap& base, const ProgressMap& page);
+
 class Store {
  public:
   // Files live in `home` (an empty text means the current folder).
@@ -37,10 +57,18 @@ class Store {
   const std::string& configPath() const { return configPath_; }
   const std::string& progressPath() const { return progressPath_; }
 
+  // Read the files. One that exists but cannot be read whole is kept under
+  // a name of its own beside it before anything is saved over it (see
+  // notices()); when no copy can be kept, saves over it are refused.
   void loadConfig();
   void loadProgress();
-  void saveConfig();
-  void saveProgress();
+  // Write the record in memory to its file; false, with the reason in
+  // `error`, when it is not saved (the record in memory stays as it is).
+  bool saveConfig(std::string* error = nullptr);
+  bool saveProgress(std::string* error = nullptr);
+
+  // The files found damaged or unreadable since start-up.
+  std::vector<FileNotice> notices() const;
 
   // Page functions: each returns the reply text.
   std::string bridgeInit();
@@ -52,12 +80,28 @@ class Store {
   std::shared_ptr<const ProgressMap> progress() const;
 
  private:
+  struct Examined;
+  static Examined examine(const std::string& path);
+  // A file found other than it was last seen: read again. False when it
+  // cannot be used (the notice, and `blocked_` when nothing may be written).
+  bool setAside(const char* file, const std::string& path, const Examined& found, const std::string& reason,
+                std::string& blocked, std::string* keptCopy);
+  void refreshConfigLocked();
+  std::string commitProgress(std::shared_ptr<const ProgressMap> page, bool reset);
+
   std::string configPath_;
   std::string progressPath_;
   mutable std::mutex configMutex_;
   Config config_;
+  FileIdentity configSeen_;    // the settings file as last read or written
+  std::string configBlocked_;  // why saves are refused; empty: allowed
   mutable std::mutex progressMutex_;
   std::shared_ptr<const ProgressMap> progress_;  // replaced whole, never changed in place
+  std::shared_ptr<const ProgressMap> pageBase_;  // the map the page last had (init record or its save)
+  FileIdentity progressSeen_;
+  std::string progressBlocked_;
+  mutable std::mutex noticesMutex_;
+  std::vector<FileNotice> notices_;
 };
 
 // File and reply encodings, exposed for tests.

@@ -1,6 +1,8 @@
 #include "core/update.h"
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,30 +29,6 @@ std::string_view trim(std::string_view s) {
   return s.substr(first, last - first + 1);
 }
 
-// A decimal integer with an optional sign; anything else (or out of range) is 0.
-long long partNumber(std::string_view part) {
-  part = trim(part);
-  bool negative = false;
-  if (!part.empty() && (part[0] == '+' || part[0] == '-')) {
-    negative = part[0] == '-';
-    part.remove_prefix(1);
-  }
-  if (part.empty()) return 0;
-  for (char c : part)
-    if (c < '0' || c > '9') return 0;
-  unsigned long long magnitude = 0;
-  auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), magnitude);
-  if (ec != std::errc() || end != part.data() + part.size()) return 0;
-  constexpr unsigned long long maxPositive = 9223372036854775807ULL;
-  if (negative) {
-    if (magnitude > maxPositive + 1) return 0;
-    return magnitude == maxPositive + 1 ? static_cast<long long>(-9223372036854775807LL - 1)
-                                        : -static_cast<long long>(magnitude);
-  }
-  if (magnitude > maxPositive) return 0;
-  return static_cast<long long>(magnitude);
-}
-
 std::vector<std::string_view> splitDots(std::string_view s) {
   std::vector<std::string_view> parts;
   for (;;) {
@@ -60,6 +38,63 @@ std::vector<std::string_view> splitDots(std::string_view s) {
     s.remove_prefix(dot + 1);
   }
 }
+
+// A release part as a number of any length: its digits without leading
+// zeros ("" for 0). A part that is not all digits counts as 0.
+std::string_view partDigits(std::string_view part) {
+  part = trim(part);
+  if (part.empty() || part.find_first_not_of("0123456789") != std::string_view::npos) return {};
+  part.remove_prefix(std::min(part.find_first_not_of('0'), part.size()));
+  return part;
+}
+
+// Numbers of any length, written without leading zeros.
+int compareDigits(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return a.size() > b.size() ? 1 : -1;
+  int c = a.compare(b);
+  return c > 0 ? 1 : c < 0 ? -1 : 0;
+}
+
+// Pre-release tags compared the usual way: dot-separated identifiers,
+// numeric ones by value and below alphanumeric ones, fewer below more.
+int comparePreRelease(std::string_view a, std::string_view b) {
+  auto pa = splitDots(a);
+  auto pb = splitDots(b);
+  for (size_t i = 0; i < std::min(pa.size(), pb.size()); ++i) {
+    const bool na = !pa[i].empty() && pa[i].find_first_not_of("0123456789") == std::string_view::npos;
+    const bool nb = !pb[i].empty() && pb[i].find_first_not_of("0123456789") == std::string_view::npos;
+    int c = 0;
+    if (na && nb) c = compareDigits(partDigits(pa[i]), partDigits(pb[i]));
+    else if (na != nb) c = na ? -1 : 1;
+    else c = pa[i] < pb[i] ? -1 : pa[i] > pb[i] ? 1 : 0;
+    if (c != 0) return c;
+  }
+  return pa.size() == pb.size() ? 0 : pa.size() > pb.size() ? 1 : -1;
+}
+
+struct Version {
+  std::vector<std::string_view> release;  // the parts before any "-" or "+"
+  std::string_view pre;                   // after the first "-"; empty for a release
+  bool hasPre = false;
+};
+
+// "v2.0", "1.10", "1.6-beta.2+build.5": an optional leading "v", the release
+// parts at the dots, a pre-release tag after "-"; build data after "+" does
+// not count.
+Version readVersion(std::string_view s) {
+  s = trim(s);
+  if (s.size() > 1 && (s[0] == 'v' || s[0] == 'V') && s[1] >= '0' && s[1] <= '9') s.remove_prefix(1);
+  if (auto plus = s.find('+'); plus != std::string_view::npos) s = s.substr(0, plus);
+  Version v;
+  if (auto dash = s.find('-'); dash != std::string_view::npos) {
+    v.pre = s.substr(dash + 1);
+    v.hasPre = true;
+    s = s.substr(0, dash);
+  }
+  v.release = splitDots(s);
+  return v;
+}
+
 
 std::string quoted(std::string_view s) { return nlohmann::json(std::string(s)).dump(); }
 
@@ -94,15 +129,17 @@ Site siteFor(std::string_view base) {
 }
 
 int compareVersions(std::string_view a, std::string_view b) {
-  auto pa = splitDots(a);
-  auto pb = splitDots(b);
-  size_t n = std::max(pa.size(), pb.size());
+  const Version va = readVersion(a);
+  const Version vb = readVersion(b);
+  const size_t n = std::max(va.release.size(), vb.release.size());
   for (size_t i = 0; i < n; ++i) {
-    long long x = i < pa.size() ? partNumber(pa[i]) : 0;
-    long long y = i < pb.size() ? partNumber(pb[i]) : 0;
-    if (x != y) return x > y ? 1 : -1;
+    std::string_view x = i < va.release.size() ? partDigits(va.release[i]) : std::string_view();
+    std::string_view y = i < vb.release.size() ? partDigits(vb.release[i]) : std::string_view();
+    if (int c = compareDigits(x, y)) return c;
   }
-  return 0;
+  // The same release: a pre-release comes before it.
+  if (va.hasPre != vb.hasPre) return va.hasPre ? -1 : 1;
+  return va.hasPre ? comparePreRelease(va.pre, vb.pre) : 0;
 }
 
 Fetched httpGetBody(const std::string& address) {

@@ -44,8 +44,11 @@ struct Fetched {
   std::string error;
 };
 
-// 1 when a > b, -1 when a < b, 0 when equal. Versions are compared part by
-// part at the dots; a part that is not a decimal integer counts as 0.
+// 1 when a > b, -1 when a < b, 0 when equal. A leading "v" is dropped; the
+// release parts at the dots are compared as numbers of any length (a part
+// that is not all digits counts as 0, a missing one as 0); a pre-release
+// ("1.6-beta", after a "-") comes before its release; build data after "+"
+// does not count.
 int compareVersions(std::string_view a, std::string_view b);
 
 // GET `address` with our headers; the body (at most kMaxBody bytes) of a 200

@@ -83,6 +83,9 @@ class AppWindow {
   void eval(const std::string& script);
   // Any thread: ask the window to close as if the user had closed it.
   void postClose();
+  // Window thread: shows the window (restored when minimized) above the
+  // others and gives it the keyboard, as when a second launch asks for it.
+  void present();
 
   PageChannel channel();
 
@@ -101,8 +104,10 @@ class AppWindow {
   // Lets the window manager move the window with the mouse button that is
   // held down on the page; nothing when no button is down any more.
   void beginDrag();
-  // Opens a web address in the default browser (the caller checks the scheme).
-  void openUri(const std::string& uri);
+  // Opens a web address in the default browser (the caller checks the
+  // scheme); false, with the system's reason in `error`, when no browser
+  // could be started.
+  bool openUri(const std::string& uri, std::string& error);
 
   struct Impl;
 

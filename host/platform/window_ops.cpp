@@ -30,7 +30,7 @@ void bindWindowOperations(AppWindow& w) {
     return std::string("ok");
   });
   window->bindTyped("vlOpenURL", [window](std::string target) {
-    return openURL(target, [window](const std::string& url) { window->openUri(url); });
+    return openURL(target, [window](const std::string& url, std::string& error) { return window->openUri(url, error); });
   });
 }
 

@@ -3,7 +3,7 @@
 // program moved, resized, maximized and closed with a real pointer.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { launchApp, findWindow, screenSize, clickAt, tempHome, hasDisplay, APP, ROOT, TEST_HOST } from './harness.mjs';
@@ -75,10 +75,10 @@ test('window operations: maximize and restore as the window manager confirms, ic
     restored: true,
     restoredSize: true,
     dragWithoutPress: 'ok',
-    openFile: 'ok',
+    openFile: '{"error":"not a web address (only http and https addresses are opened)"}',
   });
   assert.equal(await app.exited, 0, 'vlWinClose ends the program with status 0');
-  assert.match(app.output, /vlOpenURL: ignored a target that is not a web address/);
+  assert.match(app.output, /vlOpenURL: refused a target that is not a web address/);
 });
 
 test('the real window moves by its top bar, resizes at its edges, maximizes from its caption button and closes', { skip: needs(APP), timeout: 90000 }, async () => {
@@ -182,4 +182,36 @@ test('the web view is drawn once the page says it has painted, or after the wait
   assert.match(told.output, /bridge: vlPageShown/);
   assert.equal((await run({ silent: true, waitMs: 600000 })).shown, false, 'a silent page is not drawn before the wait is over');
   assert.ok((await run({ silent: true, waitMs: 300 })).shown, 'a silent page is drawn once the wait is over');
+});
+
+// Only a real click on a link reaches the browser: not an http iframe, nor
+// a link (or window.open) a script makes right after a bridge reply, which
+// WebKit counts as a user gesture. The browser is a stand-in that writes
+// down the addresses it is given.
+test('only a real click on a link opens the browser', { skip: needs(CHROME_HOST), timeout: 90000 }, async () => {
+  const home = tempHome();
+  const opened = join(home, 'opened.txt');
+  mkdirSync(join(home, '.local', 'share', 'applications'), { recursive: true });
+  mkdirSync(join(home, '.config'), { recursive: true });
+  writeFileSync(join(home, '.local', 'share', 'applications', 'stand-in-browser.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Stand-in browser\nExec=/bin/sh -c 'echo "$1" >> ${opened}' sh %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n`);
+  writeFileSync(join(home, '.config', 'mimeapps.list'),
+    '[Default Applications]\nx-scheme-handler/http=stand-in-browser.desktop\nx-scheme-handler/https=stand-in-browser.desktop\n');
+  const app = launchApp({
+    home,
+    binary: CHROME_HOST,
+    args: [join(ROOT, 'tests', 'host', 'links_page.html'), join(ROOT, 'resources', 'icons'), join(home, 'data')],
+    env: { XDG_CONFIG_HOME: join(home, '.config') },
+  });
+  await app.waitFor(/READY\n/);
+  await new Promise((r) => setTimeout(r, 1000));
+  assert.ok(!existsSync(opened), `nothing opened by script: ${existsSync(opened) ? readFileSync(opened, 'utf8') : ''}`);
+  const win = findWindow('chrome test');
+  assert.ok(win);
+  execFileSync('xdotool', ['mousemove', '--window', win.id, '--sync', '200', '100', 'click', '1']);
+  await app.waitFor(/DONE\n/);
+  assert.equal(await app.exited, 0);
+  for (let i = 0; i < 50 && !existsSync(opened); i++) await new Promise((r) => setTimeout(r, 100));
+  assert.equal(readFileSync(opened, 'utf8'), 'http://127.0.0.1:47291/clicked\n');
+  assert.match(app.output, /refused navigation to http:\/\/127\.0\.0\.1:47291\/iframe \(not a click on a link\)/);
 });

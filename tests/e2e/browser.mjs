@@ -114,7 +114,9 @@ export function standInHost(opts) {
   };
   bind('vlInit', () => JSON.stringify(init));
   bind('vlSaveSettings', () => ok);
-  bind('vlSaveProgress', () => ok);
+  // o.progressReplies: the replies of the first progress saves, in order.
+  const progressReplies = [...(o.progressReplies || [])];
+  bind('vlSaveProgress', () => (progressReplies.length ? progressReplies.shift() : ok));
   bind('vlResetProgress', () => ok);
   bind('vlWinDrag', () => 'ok');
   bind('vlWinMinimize', () => 'ok');

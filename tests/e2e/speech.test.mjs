@@ -230,9 +230,9 @@ test('failures fall back to browser speech with the caller\'s callbacks; late re
   const { page } = await openSpeech();
   await say(page, 'い', { tag: 'x' });
   await say(page, 'い', { tag: 'y' });                 // joins the fetch
-  await page.clock.runFor(14_999);
+  await page.clock.runFor(10_999);
   assert.deepEqual(await get(page, () => window.__log), [], 'still waiting for the host');
-  await page.clock.runFor(1);                          // 15 s: both fall back
+  await page.clock.runFor(1);                          // 11 s: both fall back
   await page.clock.runFor(1000);
   const spoken = (await get(page, () => window.__log)).filter((e) => e[0] === 'speak');
   assert.deepEqual(spoken.map((e) => e[1]), ['い', 'い']);

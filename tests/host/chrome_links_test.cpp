@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/open_url.h"
 
-TEST(OpenURL, OnlyWebAddressesAreLaunchedAndTheReplyIsAlwaysOk) {
+// Only web addresses reach the launcher; the reply says "ok" only when it
+// started a browser, and otherwise carries the reason for the page to show.
+TEST(OpenURL, OnlyWebAddressesAreLaunchedAndTheReplySaysWhatHappened) {
   struct Case {
     std::string target;
     bool launched;
@@ -32,14 +36,27 @@ TEST(OpenURL, OnlyWebAddressesAreLaunchedAndTheReplyIsAlwaysOk) {
     std::vector<std::string> launched;
     std::string reply;
     testing::internal::CaptureStderr();
-    reply = vl::openURL(c.target, [&](const std::string& url) { launched.push_back(url); });
+    reply = vl::openURL(c.target, [&](const std::string& url, std::string&) {
+      launched.push_back(url);
+      return true;
+    });
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(reply, "ok") << c.target;
     if (c.launched) {
+      EXPECT_EQ(reply, "ok") << c.target;
       ASSERT_EQ(launched.size(), 1u) << c.target;
       EXPECT_EQ(launched[0], c.target);
     } else {
+      EXPECT_EQ(reply, R"x({"error":"not a web address (only http and https addresses are opened)"})x") << c.target;
       EXPECT_TRUE(launched.empty()) << c.target;
     }
   }
+  // A launcher that fails (no browser installed, or it could not be started).
+  testing::internal::CaptureStderr();
+  const std::string reply = vl::openURL("https://velmora.app/", [](const std::string&, std::string& error) {
+    error = "Failed to execute child process \u201cfirefox\u201d (No such file or directory)";
+    return false;
+  });
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("vlOpenURL: Failed to execute"), std::string::npos);
+  EXPECT_EQ(nlohmann::json::parse(reply)["error"],
+            "the browser could not be started: Failed to execute child process \u201cfirefox\u201d (No such file or directory)");
 }

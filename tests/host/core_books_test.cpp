@@ -1,6 +1,7 @@
 // Saving the embedded books into a temporary home folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -164,4 +165,58 @@ TEST_F(BookHome, FailedSavesReplyWithTheErrorAndLeaveNothingBehind) {
   EXPECT_EQ(vl::downloadPDF(none, folders()), R"({"error":"PDF not embedded"})");
   // No home folder at all.
   EXPECT_EQ(parse(vl::downloadPDF(lookup, [] { return std::vector<std::string>{}; })).count("error"), 1u);
+}
+
+// A link at the book's name is never written through. In the learner's own
+// folder it is replaced by the book (and the reply says so); in a shared
+// folder with the sticky bit, another user's link cannot be replaced, and
+// the save fails without touching the file the link names.
+TEST_F(BookHome, ALinkAtTheBooksNameIsReplacedOrRefusedNeverFollowed) {
+  const std::string notes = home_ + "/notes.txt";
+  std::ofstream(notes) << "my notes";
+  fs::create_directory(downloads_);
+  const std::string book = downloads_ + "/kana-tovari-book-ja.pdf";
+  fs::create_symlink(notes, book);
+  auto reply = parse(vl::downloadPDFFor("ja", lookup, folders()));
+  EXPECT_EQ(reply, (nlohmann::json{{"path", book}, {"replaced_link", notes}, {"status", "ok"}}));
+  EXPECT_EQ(reply.dump().find("\"path\""), 1u);  // path first, status last
+  EXPECT_EQ(vl::readFile(notes).value_or(""), "my notes");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(book)));
+  EXPECT_EQ(vl::readFile(book).value_or(""), "%PDF-ja");
+
+  // The shared folder: the link belongs to another user (nobody), the
+  // learner is a third ordinary user. Needs root to set the owners up.
+  if (geteuid() != 0) GTEST_SKIP() << "setting up two other users' files needs root";
+  const std::string shared = home_ + "/shared";
+  fs::create_directory(shared);
+  chmod(home_.c_str(), 0755);
+  chmod(shared.c_str(), 01777);
+  const std::string planted = shared + "/kana-tovari-book-ja.pdf";
+  fs::create_symlink(notes, planted);
+  ASSERT_EQ(lchown(planted.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(notes.c_str(), 65533, 65533), 0);
+  int pipes[2];
+  ASSERT_EQ(pipe(pipes), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    close(pipes[0]);
+    std::string out = setgid(65533) == 0 && setuid(65533) == 0
+                          ? vl::downloadPDFFor("ja", lookup, [&] { return std::vector<std::string>{shared, home_}; })
+                          : "could not become an ordinary user";
+    (void)!write(pipes[1], out.data(), out.size());
+    _exit(0);
+  }
+  close(pipes[1]);
+  std::string out;
+  char buf[512];
+  ssize_t n;
+  while ((n = read(pipes[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  close(pipes[0]);
+  waitpid(child, nullptr, 0);
+  reply = parse(out);
+  ASSERT_TRUE(reply.contains("error")) << out;
+  EXPECT_NE(reply["error"].get<std::string>().find("Operation not permitted"), std::string::npos) << out;
+  EXPECT_EQ(vl::readFile(notes).value_or(""), "my notes");
+  EXPECT_TRUE(fs::is_symlink(planted));
+  for (const auto& name : entries(shared)) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
 }

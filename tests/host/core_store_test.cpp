@@ -202,33 +202,84 @@ TEST_F(TempHome, ResetWritesTheThreeLineFile) {
   EXPECT_TRUE(store.progress()->empty());
 }
 
-TEST_F(TempHome, BadProgressFilesLoadEmptyOrLenientlyAndStayOnDisk) {
+// A file that cannot be read whole stays on disk as it is, and a copy of it
+// is kept beside it before anything is saved over it; what can be read of
+// it is loaded.
+TEST_F(TempHome, BadProgressFilesLoadWhatTheyCanAndAreKeptAside) {
   struct Case {
     std::string file;
     size_t entries;
+    const char* reason;  // "": read whole, no copy
   };
   const Case cases[] = {
-      {"garbage{", 0},
-      {R"({"entries":null})", 0},
-      {R"({"entries":{"あ":{"learned":"yes","stars":2.5,"last_score":40,"favorite":true}}})", 1},
-      {R"({"entries":{"あ":{"stars":1}},"entries2":5})", 1},
-      {std::string(R"({"entries":{"あ":)"), 0},  // truncated
-      {R"({"entries":{"あ":[1,{"stars":3}],"い":5}})", 2},  // entries of the wrong type: zero values
-      {R"({"other":{"entries":{"x":{}}},"entries":{"あ":{"stars":{"deep":[1]},"note":[{"a":1}]}}})", 1},
-      {R"([{"entries":{"あ":{}}}])", 0},
-      {R"({"entries":{"あ":{}},"entries":[]})", 0},  // a repeated member: the last one counts
+      {"garbage{", 0, "not a readable progress document"},
+      {R"({"entries":null})", 0, ""},
+      {"", 0, ""},
+      {R"({"entries":{"あ":{"learned":"yes","stars":2.5,"last_score":40,"favorite":true}}})", 1, "2 values could not be read"},
+      {R"({"entries":{"あ":{"stars":1}},"entries2":5})", 1, ""},
+      {std::string(R"({"entries":{"あ":)"), 0, "not a readable progress document"},  // truncated
+      {R"({"entries":{"あ":{"learned":true}},})", 0, "not a readable progress document"},  // a stray comma
+      {R"({"entries":{"あ":{"learned": yes}}})", 0, "not a readable progress document"},  // a hand edit
+      {R"({"entries":{"あ":[1,{"stars":3}],"い":5}})", 2, "2 values could not be read"},
+      {R"({"other":{"entries":{"x":{}}},"entries":{"あ":{"stars":{"deep":[1]},"note":[{"a":1}]}}})", 1,
+       "1 value could not be read"},
+      {R"([{"entries":{"あ":{}}}])", 0, "not a readable progress document"},
+      {R"({"entries":[]})", 0, "not a readable progress document"},
+      // One number beyond any double loses that value, not the file.
+      {R"({"entries":{"あ":{"learned":true,"stars":1e400},"い":{"last_score":-)" + std::string(400, '9') +
+           R"(,"favorite":true},"う":{"stars":2}}})",
+       3, "2 values could not be read"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.substr(0, 60));
+    fs::remove_all(home_);
+    fs::create_directory(home_);
     Store store(home_);
     put(store.progressPath(), c.file);
+    testing::internal::CaptureStderr();
     store.loadProgress();
-    EXPECT_EQ(store.progress()->size(), c.entries) << c.file;
-    EXPECT_EQ(get(store.progressPath()), c.file);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.progress()->size(), c.entries);
+    EXPECT_EQ(get(store.progressPath()), c.file);  // loading changes nothing
+    const auto notices = store.notices();
+    if (!*c.reason) {
+      EXPECT_TRUE(notices.empty());
+      EXPECT_EQ(log, "");
+      continue;
+    }
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].file, "progress");
+    EXPECT_EQ(notices[0].reason, c.reason);
+    EXPECT_EQ(notices[0].copy.rfind(store.progressPath() + ".damaged-", 0), 0u) << notices[0].copy;
+    EXPECT_NE(log.find("kept as " + notices[0].copy), std::string::npos) << log;
+    // The first save replaces the file; the copy keeps every byte.
+    EXPECT_EQ(store.bridgeSaveProgress(R"({"entries":{"ん":{"learned":true}}})"), R"({"status":"ok"})");
+    EXPECT_EQ(get(notices[0].copy), c.file);
+    EXPECT_NE(get(store.progressPath()).find("\"ん\""), std::string::npos);
+    // The init record tells the page where the copy is.
+    auto init = nlohmann::json::parse(store.bridgeInit());
+    EXPECT_EQ(init["damaged"], nlohmann::json::parse(R"([{"copy":")" + notices[0].copy + R"(","file":"progress","path":")" +
+                                                     store.progressPath() + R"(","reason":")" + c.reason + R"("}])"));
+    // A later start with the same damaged file does not pile up copies.
+    put(store.progressPath(), c.file);
+    Store again(home_);
+    testing::internal::CaptureStderr();
+    again.loadProgress();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(again.notices().size(), 1u);
+    EXPECT_EQ(again.notices()[0].copy, notices[0].copy);
   }
   Store lenient(home_);
-  put(lenient.progressPath(), cases[2].file);
+  put(lenient.progressPath(), cases[3].file);
+  testing::internal::CaptureStderr();
   lenient.loadProgress();
+  testing::internal::GetCapturedStderr();
   EXPECT_EQ(lenient.progress()->at("あ"), (vl::ProgressEntry{false, 0, 40, true}));
+  put(lenient.progressPath(), cases[12].file);
+  testing::internal::CaptureStderr();
+  lenient.loadProgress();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(*lenient.progress(), (vl::ProgressMap{{"あ", {true, 0, 0, false}}, {"い", {false, 0, 0, true}}, {"う", {false, 2, 0, false}}}));
 }
 
 TEST_F(TempHome, HugeFilesFallBackToDefaults) {
@@ -244,30 +295,6 @@ TEST_F(TempHome, HugeFilesFallBackToDefaults) {
   store.loadProgress();
   EXPECT_EQ(store.config(), vl::Config{});
   EXPECT_TRUE(store.progress()->empty());
-}
-
-TEST_F(TempHome, FailedWriteKeepsThePreviousFileAndStillRepliesOk) {
-  Store store(home_);
-  const std::string before = R"({"entries":{"ア":{"learned":true}}})";
-  put(store.progressPath(), before);
-  store.loadProgress();
-  // Simulate a full disk: no file may grow beyond 16 bytes.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit tiny = old;
-  tiny.rlim_cur = 16;
-  setrlimit(RLIMIT_FSIZE, &tiny);
-  std::string reply = store.bridgeSaveProgress(R"({"entries":{"あ":{"stars":3},"い":{"stars":2}}})");
-  setrlimit(RLIMIT_FSIZE, &old);
-  EXPECT_EQ(reply, R"({"status":"ok"})");
-  EXPECT_EQ(store.progress()->size(), 2u);  // the change stays in memory
-  EXPECT_EQ(get(store.progressPath()), before);
-  for (const auto& e : fs::directory_iterator(home_))
-    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
-  // The next successful save writes the whole current state.
-  store.saveProgress();
-  EXPECT_NE(get(store.progressPath()).find("\"い\""), std::string::npos);
 }
 
 TEST(AtomicWrite, FailsCleanlyWhenTheFolderIsMissing) {
@@ -305,8 +332,8 @@ void age(const std::string& path, int seconds) {
 
 // Whatever sits at the progress path, loading never blocks, never reads
 // without bound and never changes it; a save lands in the file a link names,
-// keeps its permission bits, replaces no special file, and start-up clears
-// only the program's own stale temporary files.
+// keeps its permission bits, replaces no special file (and says so), and
+// start-up clears only the program's own stale temporary files.
 TEST_F(TempHome, WhatSitsAtTheProgressPath) {
   using Arrange = std::function<void(const std::string& dir, const std::string& path)>;
   auto file = [](const std::string& path, const std::string& text, mode_t mode) {
@@ -369,7 +396,7 @@ TEST_F(TempHome, WhatSitsAtTheProgressPath) {
               R"("う":{"stars":-9223372036854775809,"last_score":1e3}}})",
               0644);
        },
-       3, "", ".velmora_language_progress.json", 0644, {},
+       3, "4 values could not be read", ".velmora_language_progress.json", 0644, {},
        [](const vl::ProgressMap& m) {
          // Outside the signed 64-bit range (or not an integer): a field of the
          // wrong type, read as zero. Inside: kept as it is.
@@ -423,7 +450,14 @@ TEST_F(TempHome, WhatSitsAtTheProgressPath) {
     EXPECT_EQ(kindsAt(store.progressPath()), kinds);
     EXPECT_EQ(vl::readRegularFile(store.progressPath(), SIZE_MAX).text, before.text);
 
-    EXPECT_EQ(store.bridgeSaveProgress(R"({"entries":{"ん":{"stars":3}}})"), R"({"status":"ok"})");
+    // A save lands, or says why it cannot: nothing replaces a FIFO or a device.
+    const std::string reply = store.bridgeSaveProgress(R"({"entries":{"ん":{"stars":3}}})");
+    if (c.savedTo.empty()) {
+      EXPECT_NE(reply.find("is not a regular file"), std::string::npos) << reply;
+      EXPECT_EQ(reply.rfind(R"({"error":")", 0), 0u) << reply;
+    } else {
+      EXPECT_EQ(reply, R"({"status":"ok"})");
+    }
     const std::pair<mode_t, mode_t> after{kinds.first, c.savedTo.empty() ? kinds.second : S_IFREG};
     EXPECT_EQ(kindsAt(store.progressPath()), after);  // a link stays a link
     if (!c.savedTo.empty()) {
@@ -531,4 +565,291 @@ TEST(Encoding, MatchesTheJsonLibraryForEveryKindOfKey) {
     o["learning_lang"] = c.learningLang;
     EXPECT_EQ(vl::encodeConfigFile(c), o.dump(2, ' ', false, replace));
   }
+}
+
+namespace {
+
+// A small file system of its own for a folder, when the test may mount one
+// (root with the right to mount): a full disk and a read-only folder are
+// then the real thing. Unmounted again at the end.
+struct TmpfsMount {
+  std::string dir;
+  bool mounted = false;
+  TmpfsMount(const std::string& d, const std::string& size) : dir(d) {
+    if (geteuid() != 0) return;
+    const std::string cmd = "mount -t tmpfs -o size=" + size + ",mode=0755 tmpfs '" + dir + "' 2>/dev/null";
+    mounted = std::system(cmd.c_str()) == 0;
+  }
+  bool readOnly(bool ro) {
+    const std::string cmd = std::string("mount -o remount,") + (ro ? "ro" : "rw") + " '" + dir + "' 2>/dev/null";
+    return std::system(cmd.c_str()) == 0;
+  }
+  ~TmpfsMount() {
+    if (mounted) std::system(("umount '" + dir + "' 2>/dev/null").c_str());
+  }
+};
+
+// Fills the file system of `dir` until no byte more fits.
+void fill(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  std::string block(4096, 'x');
+  while (write(fd, block.data(), block.size()) > 0) {
+  }
+  while (write(fd, "x", 1) > 0) {
+  }
+  close(fd);
+}
+
+// Runs `check` in a child process as an ordinary user (nobody), where file
+// permissions hold as they do for a learner; its text is what went wrong.
+std::string asOrdinaryUser(const std::string& dir, const std::function<std::string()>& check) {
+  int pipes[2];
+  if (pipe(pipes) != 0) return "no pipe";
+  pid_t child = fork();
+  if (child == 0) {
+    close(pipes[0]);
+    std::string out;
+    if (geteuid() == 0 && (chown(dir.c_str(), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      out = "could not become an ordinary user";
+    else
+      out = check();
+    (void)!write(pipes[1], out.data(), out.size());
+    _exit(0);
+  }
+  close(pipes[1]);
+  std::string out;
+  char buf[512];
+  ssize_t n;
+  while ((n = read(pipes[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  close(pipes[0]);
+  waitpid(child, nullptr, 0);
+  return out;
+}
+
+std::string progressOf(int n) {
+  vl::ProgressMap m;
+  for (int i = 0; i < n; ++i) m["vl:ja:word:" + std::to_string(i)] = {true, 3, 90, false};
+  return pageText(m);
+}
+
+}  // namespace
+
+// Every save says whether it landed. When it cannot (a full disk, a
+// read-only folder, something at the path that is no file), the reply is an
+// error with the system's reason, the file keeps its earlier content, the
+// change stays in memory, and the next save once the fault is gone writes
+// the whole current state.
+TEST_F(TempHome, FailedSavesSayWhyAndTheNextOneCatchesUp) {
+  const std::string before = R"({"entries":{"ア":{"learned":true}}})";
+  const std::string settingsBefore = R"({"theme":"ocean"})";
+  struct Fault {
+    const char* name;
+    // Makes the fault in `dir` (the files are in place); returns what the
+    // error says, or "" when this fault cannot be made here.
+    std::function<std::string(const std::string& dir, TmpfsMount& mount)> make;
+    std::function<void(const std::string& dir, TmpfsMount& mount)> mend;
+    bool settingsToo;  // the settings file is affected as well
+  };
+  rlimit oldLimit{};
+  getrlimit(RLIMIT_FSIZE, &oldLimit);
+  std::signal(SIGXFSZ, SIG_IGN);
+  const Fault faults[] = {
+      {"full disk",
+       [&](const std::string& dir, TmpfsMount& mount) -> std::string {
+         if (mount.mounted) {
+           fill(dir + "/filler");
+           return "No space left on device";
+         }
+         rlimit tiny = oldLimit;  // not root: no file may grow beyond 16 bytes
+         tiny.rlim_cur = 16;
+         setrlimit(RLIMIT_FSIZE, &tiny);
+         return "File too large";
+       },
+       [&](const std::string& dir, TmpfsMount&) {
+         fs::remove(dir + "/filler");
+         setrlimit(RLIMIT_FSIZE, &oldLimit);
+       },
+       true},
+      {"read-only folder",
+       [](const std::string& dir, TmpfsMount& mount) -> std::string {
+         if (mount.mounted) return mount.readOnly(true) ? "Read-only file system" : "";
+         if (geteuid() == 0) return "";  // root writes into any folder
+         chmod(dir.c_str(), 0555);
+         return "Permission denied";
+       },
+       [](const std::string& dir, TmpfsMount& mount) {
+         if (mount.mounted) mount.readOnly(false);
+         chmod(dir.c_str(), 0755);
+       },
+       true},
+      {"FIFO at the path",
+       [](const std::string& dir, TmpfsMount&) -> std::string {
+         fs::remove(vl::progressPathIn(dir));
+         mkfifo(vl::progressPathIn(dir).c_str(), 0644);
+         return "is not a regular file";
+       },
+       [](const std::string& dir, TmpfsMount&) { fs::remove(vl::progressPathIn(dir)); }, false},
+      {"link to /dev/zero",
+       [](const std::string& dir, TmpfsMount&) -> std::string {
+         fs::remove(vl::progressPathIn(dir));
+         fs::create_symlink("/dev/zero", vl::progressPathIn(dir));
+         return "is not a regular file";
+       },
+       [](const std::string& dir, TmpfsMount&) { fs::remove(vl::progressPathIn(dir)); }, false},
+      {"folder at the path",
+       [](const std::string& dir, TmpfsMount&) -> std::string {
+         fs::remove(vl::progressPathIn(dir));
+         fs::create_directory(vl::progressPathIn(dir));
+         return "is not a regular file";
+       },
+       [](const std::string& dir, TmpfsMount&) { fs::remove(vl::progressPathIn(dir)); }, false},
+  };
+  int n = 0;
+  for (const auto& f : faults) {
+    SCOPED_TRACE(f.name);
+    const std::string dir = home_ + "/fault" + std::to_string(n++);
+    fs::create_directory(dir);
+    TmpfsMount mount(dir, "1m");
+    Store store(dir);
+    put(store.progressPath(), before);
+    put(store.configPath(), settingsBefore);
+    const std::string why = f.make(dir, mount);
+    if (why.empty()) {
+      std::printf("[ SKIPPED  ] %s: cannot be made for this user here\n", f.name);
+      f.mend(dir, mount);
+      continue;
+    }
+    testing::internal::CaptureStderr();
+    store.loadConfig();
+    store.loadProgress();
+    testing::internal::GetCapturedStderr();
+    const bool fileThere = f.settingsToo;  // the earlier progress file is still at the path
+
+    std::string reply = store.bridgeSaveProgress(progressOf(2000));
+    EXPECT_EQ(reply.rfind(R"({"error":")", 0), 0u) << reply;
+    EXPECT_NE(reply.find(why), std::string::npos) << reply;
+    EXPECT_EQ(store.progress()->size(), 2000u);  // kept in memory
+    if (fileThere) {
+      EXPECT_EQ(get(store.progressPath()), before);
+    }
+    reply = store.bridgeResetProgress();
+    EXPECT_NE(reply.find(why), std::string::npos) << reply;
+    reply = store.bridgeSaveSettings(R"({"audio_mode":"web"})");
+    if (f.settingsToo) {
+      EXPECT_NE(reply.find(why), std::string::npos) << reply;
+      EXPECT_EQ(get(store.configPath()), settingsBefore);
+    } else {
+      EXPECT_EQ(reply, R"({"status":"ok"})");
+    }
+    for (const auto& e : fs::directory_iterator(dir))
+      EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+
+    // Once mended, the next change saves everything there is.
+    f.mend(dir, mount);
+    EXPECT_EQ(store.bridgeSaveProgress(progressOf(2000)), R"({"status":"ok"})");
+    EXPECT_EQ(get(store.progressPath()), vl::encodeProgressFile(*store.progress()));
+    EXPECT_EQ(store.bridgeSaveSettings(R"({"audio_mode":"web"})"), R"({"status":"ok"})");
+    Store again(dir);
+    again.loadProgress();
+    again.loadConfig();
+    EXPECT_EQ(again.progress()->size(), 2000u);
+    EXPECT_EQ(again.config(), (vl::Config{"ocean", "web", "ja"}));
+  }
+  setrlimit(RLIMIT_FSIZE, &oldLimit);
+}
+
+// A file the learner's account cannot read (mode 000) is never replaced
+// unseen: a second name keeps it whole, and the new file can be read again.
+// Where no second name can be made (a read-only folder), nothing is saved
+// over it and the reply says why. Checked as an ordinary user, since root
+// reads any file.
+TEST_F(TempHome, AnUnreadableFileIsKeptOrLeftAlone) {
+  const std::string text = R"({"entries":{"ア":{"learned":true,"stars":3}}})";
+  chmod(home_.c_str(), 0755);  // the ordinary user passes through it
+  for (bool readOnlyFolder : {false, true}) {
+    SCOPED_TRACE(readOnlyFolder ? "in a read-only folder" : "in a writable folder");
+    const std::string dir = home_ + (readOnlyFolder ? "/ro" : "/rw");
+    fs::create_directory(dir);
+    const std::string path = vl::progressPathIn(dir);
+    const std::string failure = asOrdinaryUser(dir, [&]() -> std::string {
+      std::ofstream(path) << text;
+      chmod(path.c_str(), 0);
+      if (readOnlyFolder) chmod(dir.c_str(), 0555);
+      Store store(dir);
+      testing::internal::CaptureStderr();
+      store.loadProgress();
+      testing::internal::GetCapturedStderr();
+      auto notices = store.notices();
+      if (notices.size() != 1 || notices[0].reason != "Permission denied") return "no notice of the unreadable file";
+      const std::string reply = store.bridgeSaveProgress(R"({"entries":{"ん":{"stars":1}}})");
+      if (readOnlyFolder) {
+        if (!notices[0].copy.empty()) return "a copy in a read-only folder?";
+        if (reply.find("no copy of it could be kept") == std::string::npos) return "saved over it: " + reply;
+        return "";
+      }
+      if (notices[0].copy.empty()) return "no copy kept";
+      if (reply != R"({"status":"ok"})") return "save failed: " + reply;
+      Store again(dir);
+      again.loadProgress();
+      if (again.progress()->size() != 1 || !again.progress()->contains("ん")) return "the new file cannot be read back";
+      return "";
+    });
+    EXPECT_EQ(failure, "");
+    chmod(dir.c_str(), 0755);
+    // The kept file has every byte of the unreadable one.
+    std::set<std::string> copies;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().find(".damaged-") != std::string::npos) copies.insert(e.path().string());
+    if (readOnlyFolder) {
+      EXPECT_TRUE(copies.empty());
+      chmod(path.c_str(), 0600);
+      EXPECT_EQ(get(path), text);
+    } else {
+      ASSERT_EQ(copies.size(), 1u);
+      chmod(copies.begin()->c_str(), 0600);
+      EXPECT_EQ(get(*copies.begin()), text);
+      struct stat st {};
+      ASSERT_EQ(stat(path.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+  }
+}
+
+// Two copies of the program on one home: each change is made to what the
+// file holds now, so neither overwrites the other's work.
+TEST_F(TempHome, TwoStoresOnOneFileMergeInsteadOfOverwriting) {
+  Store a(home_), b(home_);
+  put(a.progressPath(), R"({"entries":{"い":{"stars":2},"う":{"learned":true}}})");
+  for (Store* s : {&a, &b}) {
+    s->loadConfig();
+    s->loadProgress();
+    s->bridgeInit();
+  }
+  EXPECT_EQ(a.bridgeSaveProgress(R"({"entries":{"あ":{"learned":true},"い":{"stars":2},"う":{"learned":true}}})"),
+            R"({"status":"ok"})");
+  // B has not seen A's change; it marks あ a favourite and raises い.
+  const std::string reply =
+      b.bridgeSaveProgress(R"({"entries":{"あ":{"favorite":true},"い":{"stars":3},"う":{"learned":true}}})");
+  const vl::ProgressMap both{{"あ", {true, 0, 0, true}}, {"い", {false, 3, 0, false}}, {"う", {true, 0, 0, false}}};
+  EXPECT_EQ(get(b.progressPath()), vl::encodeProgressFile(both));
+  // B's page is given the merged map to show.
+  auto j = nlohmann::json::parse(reply);
+  EXPECT_EQ(j["status"], "ok");
+  EXPECT_EQ(j["progress"]["あ"]["learned"], true);
+  EXPECT_EQ(j["progress"]["あ"]["favorite"], true);
+  // A drops う; B, still without A's latest, adds え: う stays gone, and
+  // what A left of あ and い stays as B last saw it.
+  const std::string dropped = a.bridgeSaveProgress(R"({"entries":{"あ":{"learned":true},"い":{"stars":2}}})");
+  EXPECT_EQ(nlohmann::json::parse(dropped)["status"], "ok") << dropped;
+  b.bridgeSaveProgress(R"({"entries":{"あ":{"favorite":true},"い":{"stars":3},"う":{"learned":true},"え":{"stars":1}}})");
+  const vl::ProgressMap last{{"あ", {true, 0, 0, true}}, {"い", {false, 3, 0, false}}, {"え", {false, 1, 0, false}}};
+  EXPECT_EQ(get(b.progressPath()), vl::encodeProgressFile(last));
+
+  // Settings: each copy's change is made to the file as it is now.
+  EXPECT_EQ(a.bridgeSaveSettings(R"({"theme":"forest"})"), R"({"status":"ok"})");
+  EXPECT_EQ(b.bridgeSaveSettings(R"({"audio_mode":"web"})"), R"({"status":"ok"})");
+  Store c(home_);
+  c.loadConfig();
+  EXPECT_EQ(c.config(), (vl::Config{"forest", "web", "ja"}));
 }

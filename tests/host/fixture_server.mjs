@@ -2,7 +2,8 @@
 //   node fixture_server.mjs ROUTES_JSON
 // ROUTES_JSON maps a path (without query) to a response:
 //   { "status": 200, "body": "text" | "bodyBase64": "..." | "bodyBytes": N | "bodyFile": PATH,
-//     "headers": {...}, "delayMs": N, "hang": true, "redirect": "/other" }
+//     "headers": {...}, "delayMs": N, "bodyDelayMs": N, "hang": true, "redirect": "/other" }
+// ("bodyDelayMs": the headers at once, the body that much later.)
 // Prints "PORT <n>" once listening, then one line per request:
 //   REQ {"method":..,"url":..,"headers":{..}}
 // A path without a route answers 404. Ends when its standard input closes.
@@ -36,7 +37,12 @@ const server = http.createServer((req, res) => {
     else if (route.bodyFile !== undefined) body = readFileSync(route.bodyFile); // bodies too long for the command line
     else body = Buffer.from(route.body ?? '', 'utf8');
     res.writeHead(route.status ?? 200, { 'content-length': body.length, ...(route.headers || {}) });
-    res.end(body);
+    if (route.bodyDelayMs) {
+      res.flushHeaders();
+      setTimeout(() => res.end(body), route.bodyDelayMs);
+    } else {
+      res.end(body);
+    }
   };
   if (route.delayMs) setTimeout(send, route.delayMs);
   else send();

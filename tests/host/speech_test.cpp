@@ -171,7 +171,10 @@ TEST(Speech, ABurstRunsOnABoundedPool) {
   EXPECT_EQ(server.waitRequests(12).size(), 12u);
 }
 
-TEST(Speech, AServerThatNeverAnswersTimesOutAfterFifteenSeconds) {
+// A server that takes the request and never answers costs a few seconds,
+// not the whole exchange's time; one that answers at once and sends its
+// body slowly is not cut off by that limit.
+TEST(Speech, AServerThatNeverAnswersIsGivenUpOnAfterAFewSeconds) {
   FixtureServer server(nlohmann::json{{"/translate_tts", {{"hang", true}}}});
   FakeWindow window;
   Log log;
@@ -182,9 +185,21 @@ TEST(Speech, AServerThatNeverAnswersTimesOutAfterFifteenSeconds) {
   auto took = Clock::now() - start;
   ASSERT_EQ(scripts.size(), 1u);
   EXPECT_EQ(scripts[0], result(id, ""));
-  EXPECT_GE(took, 14900ms);
-  EXPECT_LT(took, 18s);
+  EXPECT_GE(took, 3400ms);
+  EXPECT_LT(took, 7s);
   auto lines = log.get();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind("vlFetchTTS: HTTP request error: ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[0], "vlFetchTTS: HTTP request error: no answer within 3500 ms");
+}
+
+TEST(Speech, ASlowBodyAfterAPromptAnswerStillArrives) {
+  FixtureServer server(nlohmann::json{{"/translate_tts", {{"body", "mp3"}, {"bodyDelayMs", 5000}}}});
+  FakeWindow window;
+  Log log;
+  vl::SpeechService service(window.channel(), {.endpoint = server.base(), .log = log.sink()});
+  std::string id = service.fetch("あ", "ja");
+  auto scripts = window.pumpUntil(1, 25s);
+  ASSERT_EQ(scripts.size(), 1u);
+  EXPECT_EQ(scripts[0], result(id, vl::http::base64("mp3")));
+  EXPECT_TRUE(log.get().empty());
 }

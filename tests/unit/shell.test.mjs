@@ -6,11 +6,11 @@ import assert from 'node:assert/strict';
 import { escapeHtml } from '../../ui/src/widgets/escape.js';
 import { ICO, svgIcon } from '../../ui/src/widgets/icons.js';
 import {
-  state, getProgress, setProgress, learnedCount, totalStars,
+  state, getProgress, setProgress, learnedCount, totalStars, persistProgress,
 } from '../../ui/src/state/state.js';
 import {
   hasBridge, parseReply, progressFromHost, progressToHost, vlBridgeInit,
-  vlBridgeSaveSettings, vlBridgeSaveProgress, vlBridgeResetProgress, vlBridgeWinMaximize,
+  vlBridgeSaveSettings, vlBridgeSaveProgress, vlBridgeResetProgress, vlBridgeWinMaximize, onSaveOutcome,
 } from '../../ui/src/state/bridge.js';
 
 class MemoryStorage {
@@ -86,10 +86,10 @@ test('parseReply and the host/page forms of progress', () => {
 
   const host = { 'あ': { learned: true, stars: 2, last_score: 74, favorite: false } };
   const page = progressFromHost(host);
-  assert.deepEqual(page, { 'あ': { learned: true, stars: 2, lastScore: 74, favorite: false } });
-  assert.deepEqual(progressToHost(page), host);
-  assert.deepEqual(progressFromHost(null), {});
-  assert.deepEqual(progressFromHost({ bad: 3 }), {});
+  assert.deepEqual({ ...page }, { 'あ': { learned: true, stars: 2, lastScore: 74, favorite: false } });
+  assert.deepEqual({ ...progressToHost(page) }, host);
+  assert.deepEqual({ ...progressFromHost(null) }, {});
+  assert.deepEqual({ ...progressFromHost({ bad: 3 }) }, {});
 
   // Stored numbers beyond their meaning read as the nearest bound.
   const odd = progressFromHost({
@@ -104,7 +104,8 @@ test('parseReply and the host/page forms of progress', () => {
 
 test('vlBridgeInit without host: defaults, stored values, broken progress', async () => {
   assert.equal(hasBridge(), false);
-  assert.deepEqual(await vlBridgeInit(),
+  const first = await vlBridgeInit();
+  assert.deepEqual({ ...first, progress: { ...first.progress } },
     { version: '1.6', theme: 'velmora', audio_mode: 'server', learning_lang: 'ja', progress: {} });
 
   globalThis.localStorage = new MemoryStorage({
@@ -121,11 +122,11 @@ test('vlBridgeInit without host: defaults, stored values, broken progress', asyn
     vl_progress: JSON.stringify({ entries: { 'き': { stars: 7, lastScore: 250 }, 'く': { learned: true } } }),
   });
   const clamped = (await vlBridgeInit()).progress;
-  assert.deepEqual(clamped, { 'き': { stars: 3, lastScore: 100 }, 'く': { learned: true } });
+  assert.deepEqual({ ...clamped }, { 'き': { stars: 3, lastScore: 100 }, 'く': { learned: true } });
 
   globalThis.localStorage = new MemoryStorage({ vl_progress: '{oops', vl_theme: '' });
   const broken = await vlBridgeInit();
-  assert.deepEqual(broken.progress, {});
+  assert.deepEqual({ ...broken.progress }, {});
   assert.equal(broken.theme, 'velmora');
 
   // Storage that throws on access leaves the defaults.
@@ -169,7 +170,7 @@ test('host mode: init parses JSON text, saves send host form, reset empties', as
   assert.equal(localStorage.getItem('vl_progress'), null, 'host mode never writes local progress');
 
   assert.deepEqual(await vlBridgeResetProgress(), { status: 'ok' });
-  assert.deepEqual(state.progress, {});
+  assert.deepEqual({ ...state.progress }, {});
   assert.equal(learnedCount() + totalStars(), 0);
   setProgress('う', { learned: true });
   await tick();
@@ -200,7 +201,7 @@ test('unreadable init record holds back progress saves until a reset', async () 
   globalThis.vlSaveProgress = async (t) => { sent.push(t); return '{"status":"ok"}'; };
   globalThis.vlResetProgress = async () => '{"status":"ok"}';
   const rec = await vlBridgeInit();
-  assert.deepEqual(rec.progress, {});
+  assert.deepEqual({ ...rec.progress }, {});
   assert.equal(rec.theme, 'velmora');
   const r = await vlBridgeSaveProgress({ 'あ': { learned: true } });
   assert.ok(r.error);
@@ -222,4 +223,77 @@ test('vlBridgeWinMaximize passes the reply to its callback, promise or not', asy
   globalThis.vlWinMaximize = () => { throw new Error('x'); };
   vlBridgeWinMaximize((v) => got.push(v));
   assert.deepEqual(got, ['maximized', 'restored']);
+});
+
+// A stored key may be any text, "__proto__" included: it is an entry like
+// any other, read, shown, changed and sent back.
+test('a stored "__proto__" key is kept through every form', async () => {
+  const hostText = '{"__proto__":{"learned":true,"stars":2,"last_score":70,"favorite":false},"あ":{"learned":false,"stars":1,"last_score":0,"favorite":true}}';
+  const page = progressFromHost(JSON.parse(hostText));
+  assert.equal(Object.getPrototypeOf(page), null);
+  assert.deepEqual(Object.keys(page), ['__proto__', 'あ']);
+  assert.equal(page['__proto__'].lastScore, 70);
+  assert.deepEqual(JSON.parse(JSON.stringify(progressToHost(page))), JSON.parse(hostText));
+
+  globalThis.localStorage = new MemoryStorage({ vl_progress: JSON.stringify({ entries: JSON.parse('{"__proto__":{"learned":true}}') }) });
+  const local = (await vlBridgeInit()).progress;
+  assert.deepEqual(Object.keys(local), ['__proto__']);
+
+  const sent = [];
+  globalThis.vlInit = async () => '{}';
+  globalThis.vlSaveProgress = async (t) => { sent.push(JSON.parse(t)); return '{"status":"ok"}'; };
+  state.progress = page;
+  setProgress('__proto__', { favorite: true });
+  await tick();
+  assert.equal(Object.getPrototypeOf(state.progress), null);
+  assert.equal(learnedCount(), 1);
+  assert.deepEqual(Object.keys(sent[0].entries), ['__proto__', 'あ']);
+  assert.deepEqual(sent[0].entries['__proto__'], { learned: true, stars: 2, last_score: 70, favorite: true });
+});
+
+// Every save's outcome reaches the application, failures included; nothing
+// that was not stored is reported as saved.
+test('save outcomes: host errors, full local storage, merged progress', async () => {
+  const outcomes = [];
+  onSaveOutcome((kind, reply) => outcomes.push([kind, reply]));
+  try {
+    globalThis.vlInit = async () => '{}';
+    globalThis.vlSaveProgress = async () => '{"error":"cannot write /home/x/.velmora_language_progress.json: No space left on device"}';
+    globalThis.vlSaveSettings = async () => '{"error":"cannot create /home/x/.velmora_language_config.json: Read-only file system"}';
+    globalThis.vlResetProgress = async () => '{"error":"cannot write: No space left on device"}';
+    assert.match((await vlBridgeSaveProgress({ 'あ': { learned: true } })).error, /No space left/);
+    assert.match((await vlBridgeSaveSettings({ theme: 'dark' })).error, /Read-only/);
+    assert.match((await vlBridgeResetProgress()).error, /No space left/);
+    assert.deepEqual(outcomes.map(([kind, r]) => [kind, Boolean(r.error)]),
+      [['progress', true], ['settings', true], ['progress', true]]);
+
+    // Without the host: local storage that refuses the write is an error too.
+    clearHost();
+    globalThis.localStorage = { getItem: () => null, setItem() { throw new Error('QuotaExceededError'); }, removeItem() {} };
+    outcomes.length = 0;
+    assert.ok((await vlBridgeSaveProgress({ 'あ': { learned: true } })).error);
+    assert.ok((await vlBridgeSaveSettings({ theme: 'dark' })).error);
+    assert.deepEqual(outcomes.map(([kind, r]) => [kind, Boolean(r.error)]), [['progress', true], ['settings', true]]);
+
+    // The host merged another copy's change: the page shows the merged map,
+    // unless a newer save is under way.
+    globalThis.localStorage = new MemoryStorage();
+    globalThis.vlInit = async () => '{}';
+    const replies = [];
+    globalThis.vlSaveProgress = () => new Promise((resolve) => replies.push(resolve));
+    state.progress = progressFromHost({ 'あ': { favorite: true } });
+    const first = persistProgress();
+    const second = persistProgress();
+    await tick();
+    const merged = (learned) => JSON.stringify({ progress: { 'あ': { learned, stars: 0, last_score: 0, favorite: true } }, status: 'ok' });
+    replies[0](merged(false));
+    await first;
+    assert.equal(state.progress['あ'].learned, undefined, 'an older reply does not replace the page\'s newer map');
+    replies[1](merged(true));
+    await second;
+    assert.equal(state.progress['あ'].learned, true);
+    assert.equal(Object.getPrototypeOf(state.progress), null);
+  } finally {
+    onSaveOutcome(() => {});
+  }
 });

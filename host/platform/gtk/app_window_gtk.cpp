@@ -1,6 +1,9 @@
 // GTK 3 + WebKitGTK 4.1 implementation of the app window.
 #include <glib-unix.h>
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 #include <webkit2/webkit2.h>
 #include <fontconfig/fontconfig.h>
 
@@ -117,6 +120,13 @@ struct AppWindow::Impl {
   // it does anyway. A page that never says so is drawn pageShownWaitMs after
   // its load committed.
   bool viewDraws = false;
+  // When the learner last pressed a mouse button or Enter on the view, and
+  // when the host last ran a script in the page (a bridge reply or a
+  // background result), both by g_get_monotonic_time(). A link reaches the
+  // browser only from a real click: one that came after the host's last
+  // script, not a click made by a script the host's reply started.
+  gint64 lastRealInput = 0;
+  gint64 lastHostScript = 0;
   guint drawFallback = 0;
   guint pageShownWaitMs = 0;
   AppWindow::PageEndedHook pageEnded;  // what to do once the page's process has ended
@@ -185,6 +195,7 @@ struct AppWindow::Impl {
   }
 
   void evalScript(const std::string& script) {
+    lastHostScript = g_get_monotonic_time();
     webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
                                         nullptr, nullptr, nullptr);
   }
@@ -206,14 +217,42 @@ struct AppWindow::Impl {
       webkit_policy_decision_use(decision);
       return TRUE;
     }
-    // The window shows the embedded document only. A web address the learner
-    // followed goes to the default browser instead.
-    if (g_getenv("VELMORA_PAGE_CONSOLE")) std::fprintf(stderr, "web view: refused navigation to %s\n", uri ? uri : "");
+    // The window shows the embedded document only. A web link the learner
+    // clicked goes to the default browser instead; nothing else does: not a
+    // frame's load, not a redirect, not a click a script made (even one
+    // that WebKit counts as a user gesture because it ran within the host's
+    // reply to a click).
     webkit_policy_decision_ignore(decision);
-    if (isWebAddress(uri) && webkit_navigation_action_is_user_gesture(action)) {
-      gtk_show_uri_on_window(GTK_WINDOW(impl->window), uri, GDK_CURRENT_TIME, nullptr);
+    const gint64 now = g_get_monotonic_time();
+    const bool realClick = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
+                           webkit_navigation_action_is_user_gesture(action) &&
+                           !webkit_navigation_action_is_redirect(action) && impl->lastRealInput > impl->lastHostScript &&
+                           now - impl->lastRealInput < G_USEC_PER_SEC;
+    const bool open = isWebAddress(uri) && realClick;
+    if (g_getenv("VELMORA_PAGE_CONSOLE") || (isWebAddress(uri) && !open))
+      std::fprintf(stderr, "web view: refused navigation to %s%s\n", uri ? uri : "",
+                   isWebAddress(uri) && !open ? " (not a click on a link)" : "");
+    if (open) {
+      GError* error = nullptr;
+      if (!gtk_show_uri_on_window(GTK_WINDOW(impl->window), uri, GDK_CURRENT_TIME, &error)) {
+        std::fprintf(stderr, "web view: no browser could be started for %s: %s\n", uri,
+                     error && error->message ? error->message : "unknown error");
+      }
+      if (error) g_error_free(error);
     }
     return TRUE;
+  }
+
+  static gboolean onRealInput(GtkWidget*, GdkEvent* event, gpointer self) {
+    auto* impl = static_cast<Impl*>(self);
+    if (event->type == GDK_BUTTON_RELEASE) {
+      impl->lastRealInput = g_get_monotonic_time();
+    } else if (event->type == GDK_KEY_PRESS) {
+      const guint key = reinterpret_cast<GdkEventKey*>(event)->keyval;
+      if (key == GDK_KEY_Return || key == GDK_KEY_KP_Enter || key == GDK_KEY_ISO_Enter)
+        impl->lastRealInput = g_get_monotonic_time();
+    }
+    return FALSE;  // the web view handles it as usual
   }
 
   static void onProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
@@ -347,6 +386,8 @@ std::unique_ptr<AppWindow> AppWindow::create(const WindowOptions& options, std::
   g_signal_connect(impl->view, "load-changed", G_CALLBACK(Impl::onLoadChanged), impl.get());
   g_signal_connect(impl->view, "draw", G_CALLBACK(Impl::onViewDraw), impl.get());
   g_signal_connect(impl->view, "decide-policy", G_CALLBACK(Impl::onDecidePolicy), impl.get());
+  g_signal_connect(impl->view, "button-release-event", G_CALLBACK(Impl::onRealInput), impl.get());
+  g_signal_connect(impl->view, "key-press-event", G_CALLBACK(Impl::onRealInput), impl.get());
 
   impl->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(impl->window), options.title.c_str());
@@ -459,6 +500,19 @@ void AppWindow::postClose() {
   auto queue = impl_->queue;
   GtkWidget* window = impl_->window;
   pushQueue(queue, [window] { gtk_window_close(GTK_WINDOW(window)); });
+}
+
+void AppWindow::present() {
+  GtkWindow* window = GTK_WINDOW(impl_->window);
+  gtk_window_deiconify(window);
+  // A fresh time stamp from the X server: a window manager preventing focus
+  // stealing honours a request made "now", not one with no time at all.
+  guint32 time = GDK_CURRENT_TIME;
+#ifdef GDK_WINDOWING_X11
+  GdkWindow* own = gtk_widget_get_window(impl_->window);
+  if (own && GDK_IS_X11_WINDOW(own)) time = gdk_x11_get_server_time(own);
+#endif
+  gtk_window_present_with_time(window, time);
 }
 
 PageChannel AppWindow::channel() {

@@ -249,12 +249,12 @@ void AppWindow::beginDrag() {
                              static_cast<gint>(c->press.yRoot), c->press.time);
 }
 
-void AppWindow::openUri(const std::string& uri) {
+bool AppWindow::openUri(const std::string& uri, std::string& message) {
   GError* error = nullptr;
-  if (!gtk_show_uri_on_window(GTK_WINDOW(nativeHandle()), uri.c_str(), GDK_CURRENT_TIME, &error)) {
-    std::fprintf(stderr, "vlOpenURL: %s\n", error ? error->message : "the address could not be opened");
-    if (error) g_error_free(error);
-  }
+  if (gtk_show_uri_on_window(GTK_WINDOW(nativeHandle()), uri.c_str(), GDK_CURRENT_TIME, &error)) return true;
+  message = error && error->message ? error->message : "the address could not be opened";
+  if (error) g_error_free(error);
+  return false;
 }
 
 }  // namespace vl

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -160,8 +161,15 @@ Response get(const Request& request) {
     for (const auto& [name, value] : request.headers) soup_message_headers_replace(headers, name.c_str(), value.c_str());
     GCancellable* cancellable = g_cancellable_new();
     Deadline deadline(cancellable, request.timeoutMs);
+    // A server that accepts the connection and never answers is given up
+    // on early, rather than after the whole exchange's time.
+    const bool firstByteLimit = request.firstByteTimeoutMs > 0 && request.firstByteTimeoutMs < request.timeoutMs;
+    std::optional<Deadline> answer;
+    if (firstByteLimit) answer.emplace(cancellable, request.firstByteTimeoutMs);
     GError* error = nullptr;
     GInputStream* body = soup_session_send(session, message, cancellable, &error);
+    if (answer) answer->done();
+    const bool noAnswer = answer && answer->expired();
     if (body) {
       r.status = static_cast<long>(soup_message_get_status(message));
       char buffer[16384];
@@ -186,8 +194,9 @@ Response get(const Request& request) {
     }
     deadline.done();
     if (!r.ok) {
-      r.error = deadline.expired() ? "the request took longer than " + std::to_string(request.timeoutMs) + " ms"
-                                   : takeMessage(error);
+      r.error = noAnswer ? "no answer within " + std::to_string(request.firstByteTimeoutMs) + " ms"
+                : deadline.expired() ? "the request took longer than " + std::to_string(request.timeoutMs) + " ms"
+                                     : takeMessage(error);
       error = nullptr;
     }
     if (error) g_error_free(error);

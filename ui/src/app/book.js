@@ -38,7 +38,11 @@ function showBookReply(reply, saved, done) {
     try { rec = JSON.parse(reply); } catch { rec = null; }
   }
   if (rec && rec.error) showToast(`دانلود ناموفق: ${ltrText(rec.error)}`, 'error');
-  else if (rec && rec.path) showToast(saved, 'success', rec.path);
+  else if (rec && rec.path && rec.replaced_link) {
+    // A link stood at the book's name: the book took its place, the file it
+    // pointed at was left alone.
+    showToast(`${saved.replace(/:$/, "")}؛ پیوندی که با همین نام آنجا بود جایگزین شد:`, 'success', rec.path);
+  } else if (rec && rec.path) showToast(saved, 'success', rec.path);
   else showToast(done, 'success');
 }
 

@@ -14,6 +14,7 @@ import {
   buildLangMenu, openSettings, closeSettings,
 } from './prefs.js';
 import { bindBookButton } from './book.js';
+import { watchSaves, showDamagedFiles } from './save-notices.js';
 import { checkForUpdate, openUpdatePage } from './update.js';
 import { loadLessonProgress } from '../content/lessons.js';
 import { formerWordKeys, formerKeySet, renameWordKeys, mergeProgressRecords } from '../content/multilang.js';
@@ -102,6 +103,10 @@ export async function init() {
   const rec = await record;
   step('record');
   applyInitRecord(rec);
+  // From now on every failed save is on screen until one succeeds; a stored
+  // file that could not be read says where its copy is.
+  watchSaves();
+  showDamagedFiles(rec && rec.damaged);
   // The data read on first use (the other courses, the lessons, the kana
   // strokes) follows the script in the document and reaches the page while
   // home is built. Home in English or French and moving former word keys

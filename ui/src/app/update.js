@@ -53,13 +53,24 @@ export function setUpdateButtonVisible(visible, info) {
   }
 }
 
+// The host replies "ok" once a browser was started, otherwise the reason.
+function showOpenReply(reply) {
+  let rec = reply;
+  if (typeof reply === 'string' && reply !== 'ok') {
+    try { rec = JSON.parse(reply); } catch { rec = { error: reply }; }
+  }
+  if (rec && typeof rec === 'object' && rec.error) {
+    showToast('صفحه‌ی دانلود باز نشد', 'error', `${String(rec.error)} — ${updatePageUrl}`);
+  }
+}
+
 export function openUpdatePage() {
   const url = updatePageUrl;
   const open = hostFunction('vlOpenURL');
   if (open) {
     try {
       const r = open(url);
-      if (r && typeof r.then === 'function') r.catch(() => {});
+      if (r && typeof r.then === 'function') r.then(showOpenReply, (err) => showOpenReply({ error: String(err) }));
       return;
     } catch { /* fall back to a browser window */ }
   }

@@ -6,9 +6,22 @@
 import { state } from '../state/state.js';
 import { speak, aborted } from './browser-speech.js';
 import { playClip, stopClip, clipPlaying } from './player.js';
+import { showToast } from '../widgets/toast.js';
 
 export const TTS_CACHE_LIMIT = 80;
-export const TTS_RESULT_TIMEOUT_MS = 15000;
+// The host gives up on a speech server after 3.5 s without an answer and
+// 10 s in all; this is the page's backstop should no result come at all.
+export const TTS_RESULT_TIMEOUT_MS = 11000;
+// When the high-quality voice fails, a short note says the system's voice
+// speaks instead: at most once in this long, not on every tap.
+export const FALLBACK_NOTE_INTERVAL_MS = 60000;
+let lastFallbackNote = -Infinity;
+function noteFallback() {
+  const now = Date.now();
+  if (now - lastFallbackNote < FALLBACK_NOTE_INTERVAL_MS) return;
+  lastFallbackNote = now;
+  showToast('صدای باکیفیت در دسترس نیست؛ با صدای سیستم پخش شد.', 'info', 'High-quality voice unavailable — using the system voice.');
+}
 export const DEFAULT_PLAYBACK_RATE = 0.9;
 
 const g = globalThis;
@@ -137,8 +150,12 @@ export function speakHighQuality(text, opts = {}) {
   }
   const settle = (dataUrl) => {
     if (aborted(opts)) return;
-    if (dataUrl) playDataUrl(dataUrl, text, opts);
-    else speak(text, opts);
+    if (dataUrl) {
+      playDataUrl(dataUrl, text, opts);
+    } else {
+      noteFallback();
+      speak(text, opts);
+    }
   };
   if (ttsInflight[key]) {
     ttsInflight[key].then(settle);

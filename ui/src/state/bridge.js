@@ -68,6 +68,27 @@ function isPlainObject(v) {
   return v !== null && typeof v === 'object' && !Array.isArray(v);
 }
 
+// A map keyed by stored text: no prototype, so a key such as "__proto__" is
+// an entry like any other instead of changing the object itself.
+export function emptyMap() {
+  return Object.create(null);
+}
+
+// Tells the page how each save ended: fn(kind, reply), kind "progress" or
+// "settings", reply {status: "ok", ...} or {error: reason}. Set once by the
+// application, which shows a lasting message while saves fail.
+let reportSave = () => {};
+export function onSaveOutcome(fn) { reportSave = fn; }
+function reported(kind, reply) {
+  try {
+    reportSave(kind, reply);
+  } catch (err) {
+    console.error('save outcome:', err);
+  }
+  return reply;
+}
+const STORAGE_FAILED = { error: 'the browser\'s local storage is unavailable or full' };
+
 // Stored numbers outside their meaning (stars 0–3, scores 0–100) read as the
 // nearest bound; the host stores whatever integer it was given.
 function within(value, low, high) {
@@ -84,7 +105,7 @@ function clampRecord(entry) {
 
 // Host form → page form: last_score becomes lastScore.
 export function progressFromHost(map) {
-  const out = {};
+  const out = emptyMap();
   if (!isPlainObject(map)) return out;
   for (const [key, entry] of Object.entries(map)) {
     if (!isPlainObject(entry)) continue;
@@ -96,7 +117,7 @@ export function progressFromHost(map) {
 
 // Page form → host form: lastScore travels as last_score.
 export function progressToHost(map) {
-  const out = {};
+  const out = emptyMap();
   if (!isPlainObject(map)) return out;
   for (const [key, entry] of Object.entries(map)) {
     if (!isPlainObject(entry)) continue;
@@ -121,15 +142,16 @@ function localInit() {
     theme: storageGet(LS_THEME) || 'velmora',
     audio_mode: storageGet(LS_AUDIO) || 'server',
     learning_lang: storageGet(LS_LANG) || 'ja',
-    progress: {},
+    progress: emptyMap(),
   };
   const raw = storageGet(LS_PROGRESS);
   if (raw) {
     try {
       const parsed = JSON.parse(raw);
       if (isPlainObject(parsed) && isPlainObject(parsed.entries)) {
-        rec.progress = Object.fromEntries(Object.entries(parsed.entries)
-          .map(([key, entry]) => [key, isPlainObject(entry) ? clampRecord(entry) : entry]));
+        for (const [key, entry] of Object.entries(parsed.entries)) {
+          rec.progress[key] = isPlainObject(entry) ? clampRecord(entry) : entry;
+        }
       }
     } catch { /* not JSON: empty progress */ }
   }
@@ -137,7 +159,7 @@ function localInit() {
 }
 
 function defaultInit() {
-  return { version: APP_VERSION, theme: 'velmora', audio_mode: 'server', learning_lang: 'ja', progress: {} };
+  return { version: APP_VERSION, theme: 'velmora', audio_mode: 'server', learning_lang: 'ja', progress: emptyMap() };
 }
 
 // Tells the host that the first view is painted: a host may leave the web
@@ -242,16 +264,17 @@ export async function vlBridgeSaveSettings(o) {
   const fn = hostFn('vlSaveSettings');
   if (fn) {
     try {
-      return await settle(fn(JSON.stringify(obj)), 'vlSaveSettings');
+      return reported('settings', await settle(fn(JSON.stringify(obj)), 'vlSaveSettings'));
     } catch (err) {
       console.error('vlSaveSettings:', err);
     }
   }
   const keys = { theme: LS_THEME, audio_mode: LS_AUDIO, learning_lang: LS_LANG };
+  let stored = true;
   for (const [member, key] of Object.entries(keys)) {
-    if (obj[member]) storageSet(key, String(obj[member]));
+    if (obj[member]) stored = storageSet(key, String(obj[member])) && stored;
   }
-  return { status: 'ok' };
+  return reported('settings', stored ? { status: 'ok' } : STORAGE_FAILED);
 }
 
 export async function vlBridgeSaveProgress(entries) {
@@ -260,16 +283,16 @@ export async function vlBridgeSaveProgress(entries) {
   if (fn) {
     if (hostProgressUnreadable) {
       console.error('vlSaveProgress: held back, the stored progress could not be read at start-up');
-      return { error: 'progress not loaded' };
+      return reported('progress', { error: 'the stored progress could not be loaded at start-up, so nothing is saved over it' });
     }
     try {
-      return await settle(fn(JSON.stringify({ entries: progressToHost(map) })), 'vlSaveProgress');
+      return reported('progress', await settle(fn(JSON.stringify({ entries: progressToHost(map) })), 'vlSaveProgress'));
     } catch (err) {
       console.error('vlSaveProgress:', err);
     }
   }
-  storageSet(LS_PROGRESS, JSON.stringify({ entries: map }));
-  return { status: 'ok' };
+  const stored = storageSet(LS_PROGRESS, JSON.stringify({ entries: map }));
+  return reported('progress', stored ? { status: 'ok' } : STORAGE_FAILED);
 }
 
 // Empties the page's own copy of the progress on a reset; state.js sets it,
@@ -284,7 +307,7 @@ export async function vlBridgeResetProgress() {
     try {
       const reply = await settle(fn(), 'vlResetProgress');
       if (isPlainObject(reply) && reply.status === 'ok') hostProgressUnreadable = false;
-      return reply;
+      return reported('progress', reply);
     } catch (err) {
       console.error('vlResetProgress:', err);
     }

@@ -4,7 +4,7 @@
 // The page's one state object. Filled at start-up from the init record; the
 // views read it afresh on every render and change progress only through
 // setProgress (and the reset of the persistence client).
-import { vlBridgeSaveProgress, onProgressReset } from './bridge.js';
+import { vlBridgeSaveProgress, onProgressReset, emptyMap, progressFromHost } from './bridge.js';
 
 // Selections of the vocabulary views; a learning-language switch puts them
 // back to these values.
@@ -28,7 +28,7 @@ export const state = {
   tab: 'home',
   selectedChar: null,
   practiceChar: null,
-  progress: {},
+  progress: emptyMap(),
   lessonsView: 'grid',
   selectedLesson: null,
   lessonProgress: {},
@@ -36,7 +36,7 @@ export const state = {
   platform: null, // the host's system ("linux", "windows", ...); null in a plain browser
 };
 
-onProgressReset(() => { state.progress = {}; });
+onProgressReset(() => { state.progress = emptyMap(); });
 
 // Settles once start-up has applied the host's init record and platform.
 let settleStartup;
@@ -65,13 +65,24 @@ export function getProgress(key) {
 }
 
 // Sends the whole progress map; the reply is not awaited by setProgress.
+// When another copy of the program changed the stored progress meanwhile,
+// the host merges this change into it and replies with the merged map: the
+// page then shows that, unless a newer save is already on its way (its own
+// reply will carry the newer map).
+let latestSave = 0;
 export function persistProgress() {
-  return vlBridgeSaveProgress(state.progress);
+  const save = ++latestSave;
+  return vlBridgeSaveProgress(state.progress).then((reply) => {
+    if (save === latestSave && reply && !reply.error && reply.progress && typeof reply.progress === 'object') {
+      state.progress = progressFromHost(reply.progress);
+    }
+    return reply;
+  });
 }
 
 // Patches one record (missing record: the default) and saves everything.
 export function setProgress(key, patch) {
-  if (!state.progress || typeof state.progress !== 'object') state.progress = {};
+  if (!state.progress || typeof state.progress !== 'object') state.progress = emptyMap();
   const base = getProgress(key);
   state.progress[key] = { ...defaultProgressRecord(), ...base, ...(patch || {}) };
   persistProgress().catch((err) => console.error('vlBridgeSaveProgress:', err));
