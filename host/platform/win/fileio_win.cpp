@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <set>
 #include <utility>
 
@@ -127,6 +128,41 @@ std::string randomChars() {
   return out;
 }
 
+// Writes `content` to a new temporary file beside `target`, flushes it and
+// moves it over `target` in one step; `path` is the name the caller gave,
+// for messages. MoveFileExW replaces whatever entry has the target's name (a
+// link there is replaced, not followed).
+bool writeThenMove(const std::string& path, const std::string& target, DWORD keep, std::string_view content,
+                   std::string* error) {
+  auto fail = [&](const std::string& what, DWORD err) {
+    if (error) *error = what + " " + path + ": " + win::errorText(err);
+    return false;
+  };
+  const std::wstring wtarget = win::toWide(target);
+  const std::string dir = folderOf(target);
+  const std::string prefix = tempPrefix(nameOf(target));
+  std::wstring wtemp;
+  Handle file;
+  for (int attempt = 0; attempt < 16 && file.h == INVALID_HANDLE_VALUE; ++attempt) {
+    wtemp = win::toWide(joinPath(dir, prefix + randomChars()));
+    file.h = CreateFileW(wtemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | keep, nullptr);
+    if (file.h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (file.h == INVALID_HANDLE_VALUE) return fail("cannot create", GetLastError());
+  bool ok = writeAll(file.h, content) && FlushFileBuffers(file.h);
+  DWORD err = ok ? 0 : GetLastError();
+  if (!file.close() && ok) {
+    ok = false;
+    err = GetLastError();
+  }
+  // The rename replaces the file in one step and returns once it is on disk.
+  if (ok && MoveFileExW(wtemp.c_str(), wtarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  if (ok) err = GetLastError();
+  DeleteFileW(wtemp.c_str());
+  return fail("cannot write", err);
+}
+
 }  // namespace
 
 FileRead readRegularFile(const std::string& path, std::size_t maxBytes) {
@@ -240,28 +276,87 @@ bool writeFileAtomic(const std::string& path, std::string_view content, unsigned
   } else if (DWORD err = GetLastError(); err != ERROR_FILE_NOT_FOUND) {
     return fail("cannot write", err);
   }
+  return writeThenMove(path, target, keep, content, error);
+}
+
+bool replaceFileAtomic(const std::string& path, std::string_view content, unsigned /*mode*/, std::string* error,
+                       std::string* replacedLink) {
+  if (replacedLink) replacedLink->clear();
+  if (namesADevice(path)) {
+    if (error) *error = "cannot write " + path + ": not a regular file";
+    return false;
+  }
+  const std::wstring wpath = win::toWide(path);
+  DWORD attrs = GetFileAttributesW(wpath.c_str());
+  if (attrs != INVALID_FILE_ATTRIBUTES) {
+    if (attrs & FILE_ATTRIBUTE_REPARSE_POINT) {
+      // A link (or junction) at the name: the move below replaces the link
+      // itself; where it pointed is only reported.
+      if (replacedLink) *replacedLink = resolveLinks(path);
+    } else if (attrs & FILE_ATTRIBUTE_DIRECTORY) {
+      if (error) *error = "cannot write " + path + ": not a regular file";
+      return false;
+    }
+  }
+  return writeThenMove(path, path, 0, content, error);
+}
+
+FileIdentity identityOf(const std::string& path) {
+  FileIdentity id;
+  Handle h;
+  h.h = CreateFileW(win::toWide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h.h == INVALID_HANDLE_VALUE) return id;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(h.h, &info)) return id;
+  id.exists = true;
+  id.device = info.dwVolumeSerialNumber;
+  id.inode = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  id.size = static_cast<long long>((static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+  id.mtimeNs = static_cast<long long>(
+      (static_cast<unsigned long long>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime);
+  id.ctimeNs = static_cast<long long>(info.nNumberOfLinks);  // a second name (a kept copy) changes it too
+  return id;
+}
+
+std::optional<std::string> keepDamagedCopy(const std::string& path, const std::string* knownContent,
+                                           std::string& error) {
+  const std::string target = resolveLinks(path);
+  const FileIdentity original = identityOf(target);
+  if (!original.exists) {
+    error = "cannot keep " + path + ": it no longer exists";
+    return std::nullopt;
+  }
   const std::string dir = folderOf(target);
-  const std::string prefix = tempPrefix(nameOf(target));
-  std::wstring wtemp;
-  Handle file;
-  for (int attempt = 0; attempt < 16 && file.h == INVALID_HANDLE_VALUE; ++attempt) {
-    wtemp = win::toWide(joinPath(dir, prefix + randomChars()));
-    file.h = CreateFileW(wtemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | keep, nullptr);
-    if (file.h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+  const std::string prefix = nameOf(target) + ".damaged-";
+  // A copy kept earlier of this same file (a second name of it) is reused.
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileExW(win::toWide(joinPath(dir, prefix + "*")).c_str(), FindExInfoBasic, &found,
+                                   FindExSearchNameMatch, nullptr, 0);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string entry = joinPath(dir, win::toUtf8(found.cFileName));
+      const FileIdentity other = identityOf(entry);
+      if (other.exists && other.device == original.device && other.inode == original.inode) {
+        FindClose(search);
+        return entry;
+      }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
   }
-  if (file.h == INVALID_HANDLE_VALUE) return fail("cannot create", GetLastError());
-  bool ok = writeAll(file.h, content) && FlushFileBuffers(file.h);
-  DWORD err = ok ? 0 : GetLastError();
-  if (!file.close() && ok) {
-    ok = false;
-    err = GetLastError();
-  }
-  // The rename replaces the file in one step and returns once it is on disk.
-  if (ok && MoveFileExW(wtemp.c_str(), wtarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return true;
-  if (ok) err = GetLastError();
-  DeleteFileW(wtemp.c_str());
-  return fail("cannot write", err);
+  SYSTEMTIME t{};
+  GetLocalTime(&t);
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04u%02u%02u-%02u%02u%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+                t.wSecond);
+  std::string copy = joinPath(dir, prefix + stamp);
+  for (int n = 2; GetFileAttributesW(win::toWide(copy).c_str()) != INVALID_FILE_ATTRIBUTES && n < 100; ++n)
+    copy = joinPath(dir, prefix + stamp + "-" + std::to_string(n));
+  if (CreateHardLinkW(win::toWide(copy).c_str(), win::toWide(target).c_str(), nullptr)) return copy;
+  const DWORD linkErr = GetLastError();
+  if (knownContent && writeThenMove(copy, copy, 0, *knownContent, &error)) return copy;
+  if (!knownContent) error = "cannot keep " + path + ": " + win::errorText(linkErr);
+  return std::nullopt;
 }
 
 int removeStaleTemporaries(const std::string& path, std::chrono::seconds olderThan) {
