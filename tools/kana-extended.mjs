@@ -307,7 +307,7 @@ export function buildExtended() {
     const doubled = v + v;
     const note = ch === 'えい'
       ? 'romaji keeps the spelling: ei (えいが eiga).'
-      : ch === 'おう' ? 'romaji keeps the spelling: ou (きょう kyou, ぎゅうにく gyuuniku has uu).' : `romaji writes it ${romaji}.`;
+      : ch === 'おう' ? 'romaji keeps the spelling: ou (きょう kyou).' : `romaji writes it ${romaji}.`;
     const noteFa = ch === 'えい'
       ? 'رومیجی همان املا را نگه می‌دارد: ei (えいが eiga).'
       : ch === 'おう' ? 'رومیجی همان املا را نگه می‌دارد: ou (きょう kyou).' : `در رومیجی ${romaji} نوشته می‌شود.`;
