@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as wanakana from 'wanakana';
 import {
-  KANA, KANA_SETS, KANA_SET_KEYS, GROUP_META, buildGroups, findChar, findCombosForChar, kanaExtended, kanaOfSet, setOf,
+  KANA, KANA_SETS, KANA_SET_KEYS, GROUP_META, buildGroups, findChar, findCombosForChar, kanaExtended, kanaOfSet, kanaOfFilter, setOf,
 } from '../../ui/src/content/kana.js';
 import { buildExtended, formatExtended, OUT_FILE } from '../../tools/kana-extended.mjs';
 import LESSONS from '../../ui/content/lessons.json' with { type: 'json' };
@@ -66,6 +66,10 @@ test('each set lists its groups in order, with the kana and the course\'s romaji
   }
   assert.deepEqual(KANA_SET_KEYS, ['basic', 'voiced', 'combos', 'small']);
   assert.deepEqual(KANA_SET_KEYS.map((s) => kanaOfSet(s).length), [92, 51, 78, 7]);
+  // the listening table's filter: every kana, the basic 92 first
+  assert.deepEqual(kanaOfFilter('all').map((r) => r.char), [...KANA, ...EXTENDED].map((r) => r.char));
+  assert.deepEqual(kanaOfFilter('voiced'), kanaOfSet('voiced'));
+  assert.deepEqual(kanaOfFilter('constructor'), []);
 });
 
 test('the records are new progress keys: no clash with the 92, with each other or with word keys', () => {

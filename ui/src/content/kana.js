@@ -114,6 +114,12 @@ export function kanaOfSet(set) {
   return kanaExtended().filter((rec) => rec.set === set);
 }
 
+// The records the listening table offers for a set filter: "all" is every
+// kana of the course, the basic 92 first.
+export function kanaOfFilter(filter) {
+  return filter === 'all' ? KANA.concat(kanaExtended()) : kanaOfSet(filter);
+}
+
 // The set a record belongs to ("basic" for the 92).
 export function setOf(record) {
   return (record && record.set) || 'basic';
