@@ -13,6 +13,7 @@ import {
 } from './prefs.js';
 import { bindBookButton } from './book.js';
 import { checkForUpdate, openUpdatePage } from './update.js';
+import { findChar, setOf } from '../content/kana.js';
 import { loadLessonProgress } from '../content/lessons.js';
 import { formerWordKeys, formerKeySet, renameWordKeys, mergeProgressRecords } from '../content/multilang.js';
 import { renameBestScores, bestScoreKeys } from '../views/best-score.js';
@@ -268,11 +269,12 @@ export function bindGlobalEvents() {
   try { bindJAAudioHandlers(); } catch (err) { console.error('bindJAAudioHandlers:', err); }
 }
 
+// A script switch keeps the kana set the view shows (that of its selection).
 function bindScriptToggle(id, field, render) {
   byId(id)?.querySelectorAll('button[data-script]').forEach((btn) => {
     btn.addEventListener('click', () => {
       state.script = btn.dataset.script;
-      state[field] = firstCharOfScript(state.script);
+      state[field] = firstCharOfScript(state.script, setOf(findChar(state[field])));
       render();
     });
   });
