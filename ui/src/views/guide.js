@@ -70,8 +70,10 @@ function dayHtml(day, i, kana) {
     '</div>';
 }
 
-// The reading key of the English or French words: how their pronunciation
-// spelling reads (stress capitals, oo and uu, nasals ...); none for Japanese.
+// The reading key of the words of a language: how their pronunciation
+// spelling reads (English and French: stress capitals, oo and uu, nasals ...;
+// Japanese: the course's romaji for long vowels, doubled consonants and
+// combinations).
 export function readingKeyHtml(lang) {
   const key = Object.prototype.hasOwnProperty.call(GUIDE_READING_KEY, lang) ? GUIDE_READING_KEY[lang] : null;
   if (!key) return '';
