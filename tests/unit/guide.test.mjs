@@ -280,8 +280,7 @@ test('every word a task line names is a word of the course, and words to write o
   assert.equal(getLetterStrokes('ê').length, getLetterStrokes('e').length + 1);
   // Kana named by the Japanese plan are characters of the kana table (the
   // basic 92 or, from day 7 on, the kana beyond them).
-  // The marks ゛ and ゜ are shown alone where the plan explains them.
-  const kana = new Set([...KANA, ...KANA_EXTENDED].flatMap((k) => [...k.char]).concat('゛', '゜'));
+  const kana = new Set([...KANA, ...KANA_EXTENDED].flatMap((k) => [...k.char]));
   for (const day of GUIDE_PLAN) {
     for (const ch of [...day.tasks.join(''), ...day.chars].filter((c) => /[\u3041-\u30FF]/.test(c))) {
       assert.ok(kana.has(ch), `${day.day}: ${ch}`);

@@ -69,8 +69,8 @@ export const KANA_SETS = deepFreeze({
   voiced: {
     name_en: 'Voiced', name_fa: 'واکدار',
     groups: ['g', 'z', 'd', 'b', 'p', 'v'],
-    rule_fa: 'دو خط کوچک (دَکوتِن ゛) در بالا-راست یک حرف، صامت آن را واکدار می‌کند: ک ← گ، س ← ز، ت ← د، ه ← ب. دایره‌ی کوچک (هاندَکوتِن ゜) ستون ه را پ می‌کند. مصوت همان می‌ماند: か ka ← が ga، は ha ← ば ba ← ぱ pa.',
-    rule_en: 'Two ticks (dakuten ゛) voice the consonant: k→g, s→z, t→d, h→b; a small circle (handakuten ゜) turns h into p. The vowel stays: か ka, が ga; は ha, ば ba, ぱ pa.',
+    rule_fa: 'دو خط کوچک (دَکوتِن) در بالا-راست یک حرف، صامت آن را واکدار می‌کند: ک ← گ، س ← ز، ت ← د، ه ← ب. دایره‌ی کوچک (هاندَکوتِن) ستون ه را پ می‌کند. مصوت همان می‌ماند: か ka و が ga؛ は ha، ば ba و ぱ pa.',
+    rule_en: 'Two ticks at the top right (dakuten) voice the consonant: k→g, s→z, t→d, h→b; a small circle (handakuten) turns h into p. The vowel stays: か ka, が ga; は ha, ば ba, ぱ pa.',
   },
   combos: {
     name_en: 'Combinations', name_fa: 'ترکیب‌ها',
