@@ -9,7 +9,7 @@ import { faMixed, faCount, ltr } from '../widgets/text.js';
 
 // Short Persian names for the switch (the full names are its titles).
 const SHORT_FA = { basic: 'پایه', voiced: 'واکدار', combos: 'ترکیب‌ها', small: 'っ و ー' };
-const SHORT_EN = { basic: 'Basic', voiced: 'Voiced', combos: 'Combos', small: 'Small っ, long' };
+const SHORT_EN = { basic: 'Basic', voiced: 'Voiced', combos: 'Combos', small: 'Tsu, long' };
 
 // The set of the character a view shows; the basic set when there is none.
 export function viewSet(char) {
