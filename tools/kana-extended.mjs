@@ -255,7 +255,7 @@ export function buildExtended() {
           pron_en: `${romaji} (one syllable)`,
           pron_fa: `${fa} — «${first.romaji}» و «${big.romaji}» با هم، در یک هجا`,
           desc_en: `${first.char} (${first.romaji}) + small ${small}: the two merge into one syllable, ${romaji}. A full-size ${big.char} would be read apart: ${first.romaji}-${big.romaji}.`,
-          desc_fa: `${first.char} (${first.romaji}) + ${small} کوچک: دو حرف یک هجا می‌شوند، ${romaji}. اگر ${big.char} بزرگ نوشته شود جدا خوانده می‌شود: ${first.romaji}-${big.romaji}.`,
+          desc_fa: `${first.char} (${first.romaji}) و ${small} کوچک با هم یک هجا می‌شوند: ${romaji}. اگر ${big.char} بزرگ نوشته شود جدا خوانده می‌شود: ${first.romaji}-${big.romaji}.`,
           strokes: [...first.strokes, ...smallStrokes(small, big)],
           examples: examplesFor(ch, words),
         }));
@@ -271,7 +271,7 @@ export function buildExtended() {
           pron_en: `${romaji} (one syllable, in loanwords)`,
           pron_fa: `${fa} — صدایی که فقط در کلمه‌های خارجی می‌آید`,
           desc_en: `${first.char} + small ${small}: ${romaji}, a sound Japanese has no kana of its own for; older loanwords use ${near} instead.`,
-          desc_fa: `${first.char} + ${small} کوچک: ${romaji}، صدایی که ژاپنی برایش حرف جداگانه ندارد؛ کلمه‌های قدیمی‌تر به جای آن ${near} دارند.`,
+          desc_fa: `${first.char} و ${small} کوچک با هم: ${romaji}، صدایی که ژاپنی برایش حرف جداگانه ندارد؛ کلمه‌های قدیمی‌تر به جای آن ${near} دارند.`,
           strokes: [...first.strokes, ...smallStrokes(small, big)],
           examples: examplesFor(ch, words),
         }));
