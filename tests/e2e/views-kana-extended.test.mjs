@@ -133,6 +133,13 @@ test('an existing progress file loads unchanged, and the new sets show their own
     for (const k of Object.keys(entries)) assert.deepEqual(saved[k], entries[k], k);
     assert.deepEqual(errors, []);
   } finally { await close(); }
+  // a start with progress beyond the 92 shows home with its counts at once
+  const again = await open({ entries: { ...entries, 'きょ': rec({ learned: true }), 'ー': rec({ stars: 2 }) } });
+  try {
+    const rows = await again.page.evaluate(() => [...document.querySelectorAll('#home-progress .kana-set-row .kana-set-value')].map((v) => v.textContent));
+    assert.deepEqual(rows, ['۰ / ۵۱', '۱ / ۷۸', '۰ / ۷']);
+    assert.deepEqual(again.errors, []);
+  } finally { await again.close(); }
 });
 
 // Traces `ch` on the practice canvas with real mouse input along its own

@@ -13,7 +13,7 @@ import {
 } from './prefs.js';
 import { bindBookButton } from './book.js';
 import { checkForUpdate, openUpdatePage } from './update.js';
-import { findChar, setOf } from '../content/kana.js';
+import { findChar, setOf, mayBeBeyondBasic } from '../content/kana.js';
 import { loadLessonProgress } from '../content/lessons.js';
 import { formerWordKeys, formerKeySet, renameWordKeys, mergeProgressRecords } from '../content/multilang.js';
 import { renameBestScores, bestScoreKeys } from '../views/best-score.js';
@@ -105,8 +105,11 @@ export async function init() {
   // strokes) follows the script in the document and reaches the page while
   // home is built. Home in English or French and moving former word keys
   // read the courses: then the parser finishes first.
+  // Japanese home counts the kana beyond the basic 92 a learner has begun,
+  // which are read from the document too.
   const migrating = holdsFormerKeys();
-  if (state.learningLang !== 'ja' || migrating) await documentParsed();
+  const beyondBasic = Object.keys(state.progress || {}).some(mayBeBeyondBasic);
+  if (state.learningLang !== 'ja' || migrating || beyondBasic) await documentParsed();
   if (migrating) migrateWordKeys();
   state.platform = await platform;
   await stacks;

@@ -93,6 +93,18 @@ export const KANA = freezeParsed(KANA_DATA);
 const BY_CHAR = new Map();
 for (const rec of KANA) if (!BY_CHAR.has(rec.char)) BY_CHAR.set(rec.char, rec);
 
+// Whether a character (or progress key) is one of the basic 92; answered
+// without reading the records beyond them.
+export function isBasicChar(ch) {
+  return BY_CHAR.has(ch);
+}
+
+// Whether a progress key may name a kana beyond the basic 92: a key that is
+// neither a basic kana nor a word key ("vl:…").
+export function mayBeBeyondBasic(key) {
+  return typeof key === 'string' && key !== '' && !key.includes(':') && !BY_CHAR.has(key);
+}
+
 // The records beyond the basic 92 (ui/content/kana-extended.json: the
 // voiced kana, the combinations, small っ and the long vowels), each with
 // its `set`; the same shape as the basic records, the character again its

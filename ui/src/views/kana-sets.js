@@ -3,7 +3,7 @@
 // top of the learn and practice grids, the rule of a set in a few Persian
 // lines, and the learner's count per set for the home view. A view's set is
 // that of its selected character, so no state is kept for it.
-import { KANA_SETS, KANA_SET_KEYS, buildGroups, findChar, setOf, kanaOfSet } from '../content/kana.js';
+import { KANA_SETS, KANA_SET_KEYS, buildGroups, findChar, setOf, kanaOfSet, mayBeBeyondBasic } from '../content/kana.js';
 import { escapeHtml } from '../widgets/escape.js';
 import { faMixed, faCount, ltr } from '../widgets/text.js';
 
@@ -61,18 +61,13 @@ export function isPair(record) {
   return [...((record && record.char) || '')].length > 1;
 }
 
-let basic = null;
-function basicChars() {
-  return (basic ??= new Set(kanaOfSet('basic').map((r) => r.char)));
-}
-
 // Learned and total per set beyond the basic 92, read from `progress` (a
 // key -> record map); `null` while none of their records has any mark, so
 // the home view shows nothing new to a learner who has not begun them.
 export function setCounts(progress) {
   // Most learners' progress holds only basic kana and word keys: then the
   // records beyond the 92 are not even read.
-  if (!progress || !Object.keys(progress).some((k) => !k.includes(':') && !basicChars().has(k))) return null;
+  if (!progress || !Object.keys(progress).some(mayBeBeyondBasic)) return null;
   const rows = [];
   let any = false;
   for (const key of KANA_SET_KEYS) {
@@ -90,9 +85,16 @@ export function setCounts(progress) {
   return any ? rows : null;
 }
 
-// The home view's card of the sets beyond the basic 92 (see setCounts).
+// The home view's card of the sets beyond the basic 92 (see setCounts);
+// empty, not an error, should their records not be readable yet.
 export function setCountsHtml(progress) {
-  const rows = setCounts(progress);
+  let rows;
+  try {
+    rows = setCounts(progress);
+  } catch (err) {
+    console.error('setCounts:', err);
+    return '';
+  }
   if (!rows) return '';
   return '<div class="card progress-card kana-sets-card">' +
     rows.map((r) => `<div class="kana-set-row" data-set="${r.set}">` +
