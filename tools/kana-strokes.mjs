@@ -1,6 +1,6 @@
 // Converts the stroke data of the kana-svg-data package into the page's own
 // compact form, ui/src/handwriting/kana-strokes.json, for the 92 kana of the
-// course table.
+// course table and the records beyond them (ui/content/kana-extended.json).
 //   node tools/kana-strokes.mjs           writes the file
 //   node tools/kana-strokes.mjs --check   exits 1 when the file is stale
 //
@@ -17,6 +17,10 @@
 //   p  for pieces after the first, the pen path revealing that piece (flat)
 //   k  optional clip polygon (flat) limiting the stroke's outline, set only
 //      by the reviewed overrides in tools/kana-stroke-overrides.json
+// A record of two kana (きゃ, おう, ティ) and a small kana on its own (っ) are
+// stored as references to their kana, scaled and moved the way they sit in a
+// line of text (see layoutOf and convertKanaStrokes). A character the
+// package lacks (ー) is drawn by its override alone.
 import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -117,6 +121,9 @@ export function firstSubpaths(d, n) {
 // another stroke's outline into a stroke as a further subpath).
 function applyOverride(strokes, override, ch) {
   return override.strokes.map((o) => {
+    // A stroke of its own (for a character the package lacks): median and
+    // outline given whole.
+    if (o.outline) return { m: flat(o.median), o: [relativePath(o.outline)] };
     const src = strokes[o.from - 1];
     if (!src) throw new Error(`override of ${ch}: no stroke ${o.from}`);
     const out = { ...src };
@@ -142,17 +149,72 @@ export function loadOverrides(file = OVERRIDES_FILE) {
   return JSON.parse(readFileSync(file, 'utf8'));
 }
 
-// { char: strokes } for the given characters, in their order.
+export const SMALL_KANA = 'ぁぃぅぇぉゃゅょっゎァィゥェォャュョッヮ';
+
+// Scale and offset of each kana of a record in the box: [{ ch, k, dx, dy }].
+// One full-size kana fills the box as the package draws it. A small kana
+// alone sits low, at 0.62. A kana with a small one after it: the first at
+// 0.58, the small one at 0.42 beside it on the same foot line. Two
+// full-size kana: each at half size, side by side. The whole is then
+// centred across by its medians.
+export function layoutOf(chars) {
+  const list = [...chars];
+  if (list.length === 1) {
+    return SMALL_KANA.includes(list[0]) ? [{ ch: list[0], k: 0.62, dx: 195, dy: 300 }] : [{ ch: list[0], k: 1, dx: 0, dy: 0 }];
+  }
+  if (list.length !== 2) throw new Error(`no layout for ${chars}`);
+  if (SMALL_KANA.includes(list[1])) {
+    return [{ ch: list[0], k: 0.58, dx: 0, dy: 215 }, { ch: list[1], k: 0.42, dx: 540, dy: 380 }];
+  }
+  return [{ ch: list[0], k: 0.5, dx: 0, dy: 256 }, { ch: list[1], k: 0.5, dx: 512, dy: 256 }];
+}
+
+// The place of one kana's strokes in a composed record: each point scaled
+// by k and moved by (dx, dy). The page applies it (ui/src/handwriting/
+// kana-strokes.js); this is the same arithmetic for the centring here.
+const placePoint = ([x, y], k, dx, dy) => [x * k + dx, y * k + dy];
+
+// { char: strokes } for the given characters, in their order. A record of
+// more than one kana, or a small kana alone, is stored as its parts,
+// { parts: [[kana, k, dx, dy], ...] }, the kana's own strokes placed in the
+// box (scaled by k, moved by dx, dy, centred across by their medians); the
+// parts that are no plain record of their own (small ゃ, the full-size
+// drawing of っ) follow as plain entries named "part:" and the kana.
 export function convertKanaStrokes(chars, entries = loadPackageData(), overrides = loadOverrides()) {
   const byChar = new Map(entries.map((e) => [String.fromCharCode(e.charCode), e]));
-  const out = {};
-  for (const ch of chars) {
+  const plain = (ch) => {
     const entry = byChar.get(ch);
-    if (!entry) throw new Error(`kana-svg-data has no entry for ${ch}`);
-    let strokes = strokesOf(entry);
+    if (!entry && !overrides[ch]) throw new Error(`kana-svg-data has no entry for ${ch}`);
+    let strokes = entry ? strokesOf(entry) : [];
     if (overrides[ch]) strokes = applyOverride(strokes, overrides[ch], ch);
-    out[ch] = strokes;
+    return strokes;
+  };
+  const out = {};
+  const isPlain = (ch) => chars.includes(ch) && layoutOf(ch).length === 1 && layoutOf(ch)[0].k === 1;
+  // A part is named by its own entry when it is a plain record (き), else
+  // by "part:" and the kana (the full-size drawing of っ behind the record っ).
+  const partKey = (ch) => (isPlain(ch) ? ch : `part:${ch}`);
+  const parts = new Map();
+  for (const ch of chars) {
+    const layout = layoutOf(ch);
+    if (layout.length === 1 && layout[0].k === 1) {
+      out[ch] = plain(ch);
+      continue;
+    }
+    let lo = Infinity, hi = -Infinity;
+    for (const { ch: part, k, dx, dy } of layout) {
+      for (const s of plain(part)) {
+        for (let i = 0; i < s.m.length; i += 2) {
+          const [x] = placePoint([s.m[i], s.m[i + 1]], k, dx, dy);
+          lo = Math.min(lo, x); hi = Math.max(hi, x);
+        }
+      }
+      if (!isPlain(part)) parts.set(partKey(part), part);
+    }
+    const shift = Math.round(512 - (lo + hi) / 2);
+    out[ch] = { parts: layout.map(({ ch: part, k, dx, dy }) => [partKey(part), k, dx + shift, dy]) };
   }
+  for (const [key, part] of parts) out[key] = plain(part);
   return out;
 }
 
@@ -162,9 +224,10 @@ export function formatKanaStrokes(data) {
   return `{\n${lines.join(',\n')}\n}\n`;
 }
 
+// The characters of the course: the basic 92, then the records beyond them.
 export function courseChars() {
-  const kana = JSON.parse(readFileSync(join(root, 'ui', 'content', 'kana.json'), 'utf8'));
-  return kana.map((r) => r.char);
+  const read = (f) => JSON.parse(readFileSync(join(root, 'ui', 'content', f), 'utf8'));
+  return [...read('kana.json'), ...read('kana-extended.json')].map((r) => r.char);
 }
 
 if (process.argv[1] && fileURLToPath(import.meta.url) === process.argv[1]) {

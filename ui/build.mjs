@@ -6,7 +6,7 @@
 // block that the script parses with JSON.parse, rather than as script that
 // the engine would have to compile at start-up; the data no start needs
 // (DEFERRED_DATA: the English and French courses, the lessons, the kana
-// strokes) follows the script and is parsed on first use.
+// strokes, the kana beyond the basic 92) follows the script and is parsed on first use.
 //   node ui/build.mjs [--out FILE]      (default: build/ui/index.html)
 //   node ui/build.mjs --out FILE --assets PACK
 //       the app's form: the fonts and the data read on first use go to
@@ -34,6 +34,7 @@ export const DEFERRED_DATA = {
   fr: 'content/fr.json',
   lessons: 'content/lessons.json',
   'kana-strokes': 'src/handwriting/kana-strokes.json',
+  'kana-extended': 'content/kana-extended.json',
 };
 
 export const deferredData = {

@@ -58,6 +58,7 @@ for (const lang of ['ja', 'en', 'fr']) {
       for (const other of ['en', 'fr'].filter((l) => l !== lang)) {
         assert.ok(blocks.includes(`vl-data-${other}`), `the ${other} course was read at start-up`);
       }
+      assert.ok(blocks.includes('vl-data-kana-extended'), 'the kana beyond the basic 92 were read at start-up');
       assert.deepEqual(errors, []);
     } finally {
       await close();

@@ -107,6 +107,10 @@ async function screenshot(page, name) {
 test('kana table: search and script filter, the empty result, the example words', async () => {
   const { page, errors, close } = await openAudio();
   try {
+    // Every kana of the course at first; the basic set is the 92 (the sets
+    // beyond them: tests/e2e/views-kana-extended.test.mjs).
+    assert.equal(await page.locator('#audio-tbody tr').count(), 228);
+    await choose(page, 'audio-set-filter', 'پایه');
     assert.equal(await page.locator('#audio-tbody tr').count(), 92);
     assert.equal(await page.locator('#audio-examples .ex-row').count(), 177, '180 examples, three words twice');
     const firstRow = await page.locator('#audio-tbody tr').first().locator('td').allTextContents();
@@ -187,7 +191,7 @@ test('kana runs: twenty kana then the toast; a failing kana is skipped after 300
       ['info', 'همه‌ی هیراگانا — در حال پخش ۴۶ مورد…'],
       ['info', 'همه‌ی کاتاکانا — در حال پخش ۴۶ مورد…'],
     ]);
-    assert.deepEqual((await column(page, '.audio-run-btn')).map(trim), ['پخش هیراگانا', 'پخش کاتاکانا', 'پخش ۲۰ تای اول']);
+    assert.deepEqual((await column(page, '.audio-run-btn')).map(trim), ['پخش هیراگانا', 'پخش کاتاکانا', 'پخش ۲۰ تای اول', 'پخش جدول']);
     assert.equal(await page.isVisible('#audio-playing-indicator'), false);
     assert.deepEqual(errors, []);
   } finally { await close(); }
@@ -197,6 +201,7 @@ test('English, then Japanese: the kana view comes back with its choices, working
   const { page, errors, close } = await openAudio();
   try {
     await choose(page, 'audio-script-filter', 'کاتاکانا');
+    await choose(page, 'audio-set-filter', 'پایه');
     await choose(page, 'audio-speed', 'سریع');
     const pickLang = async (name) => {
       await page.click('#settings-btn');
@@ -210,6 +215,7 @@ test('English, then Japanese: the kana view comes back with its choices, working
     assert.equal(await page.locator('#audio-tbody tr').count(), 46);
     assert.equal(await page.inputValue('#audio-search'), '');
     assert.equal(await page.textContent('#audio-script-filter-btn .text'), 'کاتاکانا');
+    assert.equal(await page.textContent('#audio-set-filter-btn .text'), 'پایه');
     assert.equal(await page.textContent('#audio-speed-btn .text'), 'سریع — \u2066Fast\u2069');
 
     await page.evaluate(() => {

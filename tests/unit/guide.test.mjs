@@ -6,7 +6,10 @@ import {
 import EN from '../../ui/content/en.json' with { type: 'json' };
 import FR from '../../ui/content/fr.json' with { type: 'json' };
 import KANA from '../../ui/content/kana.json' with { type: 'json' };
+import KANA_EXTENDED from '../../ui/content/kana-extended.json' with { type: 'json' };
+import LESSONS from '../../ui/content/lessons.json' with { type: 'json' };
 import { getLetterStrokes } from '../../ui/src/handwriting/letter-strokes.js';
+import { KANA_SETS } from '../../ui/src/content/kana.js';
 
 const LANGS = ['ja', 'en', 'fr'];
 const PLANS = { ja: GUIDE_PLAN, en: EN_GUIDE_PLAN, fr: FR_GUIDE_PLAN };
@@ -30,7 +33,8 @@ const LATIN_CATEGORY_TITLES = ['Numbers (1-20)', 'Colors', 'Animals', 'Food & Dr
   'Common Phrases', 'Directions', 'Money & Finance', 'Hobbies', 'Tools', 'Art', 'Everyday Objects',
   'Daily Routine'];
 const NAMEABLE = {
-  ja: new Set([...TAB_LABELS.ja, ...JA_CATEGORY_TITLES]),
+  // and the kana sets the learn view switches between
+  ja: new Set([...TAB_LABELS.ja, ...JA_CATEGORY_TITLES, ...Object.values(KANA_SETS).map((s) => s.name_fa)]),
   en: new Set([...TAB_LABELS.en, ...LATIN_CATEGORY_TITLES]),
   fr: new Set([...TAB_LABELS.fr, ...LATIN_CATEGORY_TITLES]),
 };
@@ -274,8 +278,9 @@ test('every word a task line names is a word of the course, and words to write o
   // «être» is written on the canvas on French day 4, ê with its accent stroke.
   assert.ok(FR_GUIDE_PLAN[3].tasks.some((t) => t.includes('«Pratique»') && t.includes('être')));
   assert.equal(getLetterStrokes('ê').length, getLetterStrokes('e').length + 1);
-  // Kana named by the Japanese plan are characters of the kana table.
-  const kana = new Set(KANA.map((k) => k.char));
+  // Kana named by the Japanese plan are characters of the kana table (the
+  // basic 92 or, from day 7 on, the kana beyond them).
+  const kana = new Set([...KANA, ...KANA_EXTENDED].flatMap((k) => [...k.char]));
   for (const day of GUIDE_PLAN) {
     for (const ch of [...day.tasks.join(''), ...day.chars].filter((c) => /[\u3041-\u30FF]/.test(c))) {
       assert.ok(kana.has(ch), `${day.day}: ${ch}`);
@@ -290,8 +295,32 @@ test('the Japanese plan describes the r sound as the kana table does', () => {
   assert.match(KANA.find((k) => k.char === 'ら').desc_fa, /نزدیک به «ر» فارسی/);
 });
 
+test('the Japanese plan teaches the voiced kana, the combinations, small っ and long vowels where it reaches words', () => {
+  const day7 = GUIDE_PLAN[6].tasks.join(' ');
+  const day8 = GUIDE_PLAN[7].tasks.join(' ');
+  assert.match(day7, /«واکدار»/);
+  for (const part of ['が ga', 'ぱ pa']) assert.ok(day7.includes(part), part);
+  assert.match(day8, /«ترکیب‌ها»/);
+  assert.match(day8, /«درس‌ها»/);
+  for (const part of ['きょう kyou', 'がっこう gakkou', 'コーヒー koohii']) assert.ok(day8.includes(part), part);
+});
+
+test('the Japanese reading key explains the course\'s romaji for long vowels, doubling and combinations', () => {
+  const key = GUIDE_READING_KEY.ja;
+  assertPersian(key.intro_fa, 'ja reading key intro');
+  assertEnglish(key.intro_en, 'ja reading key intro en');
+  const romaji = LESSONS.flatMap((l) => l.words.flatMap((w) => [w.romaji, w.example_romaji])).join('\n');
+  for (const row of key.rows) {
+    assertPersian(row.fa, `ja reading key ${row.sample}`);
+    // every example is spelled so in the course's own readings
+    for (const ex of row.example.split(' · ')) assert.ok(romaji.includes(ex), `ja: "${ex}" is in no reading`);
+  }
+  const samples = key.rows.map((r) => r.sample).join(' · ');
+  for (const s of ['oo', 'ou', 'ei', 'kk', 'tch', 'kya', "n'"]) assert.ok(samples.includes(s), `ja key explains ${s}`);
+});
+
 test('the reading key explains the spelling the English and French readings use', () => {
-  assert.deepEqual(Object.keys(GUIDE_READING_KEY).sort(), ['en', 'fr']);
+  assert.deepEqual(Object.keys(GUIDE_READING_KEY).sort(), ['en', 'fr', 'ja']);
   for (const [lang, course] of [['en', EN], ['fr', FR]]) {
     const key = GUIDE_READING_KEY[lang];
     assertPersian(key.intro_fa, `${lang} reading key intro`);

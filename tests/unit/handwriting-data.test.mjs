@@ -8,6 +8,10 @@ import { convertKanaStrokes, formatKanaStrokes, courseChars, OUT_FILE } from '..
 import { getKanaStrokes } from '../../ui/src/handwriting/kana-strokes.js';
 import { resample, polylineLength, cumulative, pointAtLength, flattenPath, distToPolyline } from '../../ui/src/handwriting/geometry.js';
 import KANA from '../../ui/content/kana.json' with { type: 'json' };
+import EXTENDED from '../../ui/content/kana-extended.json' with { type: 'json' };
+
+// The basic 92 and the records beyond them.
+const ALL = [...KANA, ...EXTENDED];
 
 // Standard stroke counts (the counts taught in Japanese schools).
 const STANDARD = {
@@ -30,8 +34,38 @@ test('every kana has its standard stroke count, in the data and in the course ta
   }
 });
 
+test('every kana beyond the 92 has as many strokes in the data as in its record, its kana\'s strokes in turn', () => {
+  const count = (ch) => getKanaStrokes(ch).length;
+  for (const r of EXTENDED) {
+    assert.deepEqual([count(r.char), r.strokes.length], [r.strokeCount, r.strokeCount], r.char);
+  }
+  // a voiced kana: its base kana's strokes, then the two ticks or the circle
+  const cases = [['が', 'か', 2], ['じ', 'し', 2], ['ぽ', 'ほ', 1], ['ヴ', 'ウ', 2], ['パ', 'ハ', 1], ['ド', 'ト', 2]];
+  for (const [ch, base, marks] of cases) {
+    const rec = EXTENDED.find((r) => r.char === ch);
+    const b = KANA.find((r) => r.char === base);
+    assert.equal(rec.strokeCount, b.strokeCount + marks, ch);
+    assert.deepEqual(rec.strokes.slice(0, b.strokeCount).map((s) => s.direction_en), b.strokes.map((s) => s.direction_en), ch);
+  }
+  // a combination: both kana's strokes, the small one smaller and to the right
+  for (const [ch, first, second] of [['きゃ', 'き', 3], ['ジョ', 'ジ', 3], ['ティ', 'テ', 2], ['おう', 'お', 2]]) {
+    const s = getKanaStrokes(ch);
+    const n = count(first);
+    assert.equal(s.length, n + second, ch);
+    const xs = (list) => list.flatMap((st) => st.median.map(([x]) => x));
+    assert.ok(Math.max(...xs(s.slice(0, n))) < Math.min(...xs(s.slice(n))) + 60, `${ch}: the second kana stands right of the first`);
+    const all = xs(s);
+    assert.ok(Math.abs((Math.min(...all) + Math.max(...all)) / 2 - 512) <= 1, `${ch}: centred`);
+  }
+  // small っ alone sits low and is smaller than つ
+  const small = getKanaStrokes('っ')[0].median, big = getKanaStrokes('つ')[0].median;
+  const span = (m) => Math.max(...m.map(([x]) => x)) - Math.min(...m.map(([x]) => x));
+  assert.ok(span(small) < 0.7 * span(big));
+  assert.ok(Math.min(...small.map(([, y]) => y)) > 500);
+});
+
 test('every stroke has an outline, a median and pen paths in step with it, inside the box', () => {
-  for (const { char } of KANA) {
+  for (const { char } of ALL) {
     for (const s of getKanaStrokes(char)) {
       assert.ok(s.median.length >= 2 && s.pieces.length >= 1, char);
       for (const p of s.pieces) {
@@ -69,7 +103,7 @@ function contradicts(type, g) {
 
 test('the shape class of every stroke in the course table agrees with its median', () => {
   const wrong = [];
-  for (const r of KANA) {
+  for (const r of ALL) {
     getKanaStrokes(r.char).forEach((s, i) => {
       if (contradicts(r.strokes[i].type, body(s.median))) wrong.push(`${r.char}${i + 1} ${r.strokes[i].type}`);
     });
@@ -93,7 +127,7 @@ test('the direction phrase of a stroke text agrees with the way its median runs'
   const unit = (a, b) => { const dx = b[0] - a[0], dy = b[1] - a[1], l = Math.hypot(dx, dy); return [dx / l, dy / l]; };
   const wrong = [];
   let phrased = 0;
-  for (const r of KANA) {
+  for (const r of ALL) {
     getKanaStrokes(r.char).forEach((s, i) => {
       const phrase = Object.keys(PHRASES).find((p) => r.strokes[i].direction_en.endsWith(`, ${p}`));
       if (!phrase) return;

@@ -32,7 +32,9 @@ test('findChar finds either script and answers null outside the table', () => {
   assert.equal(findChar('ア').script, 'katakana');
   assert.equal(findChar('あ').script, 'hiragana');
   assert.equal(findChar('ん').romaji, 'n');
-  for (const ch of ['が', 'ゃ', 'a', '', undefined]) assert.equal(findChar(ch), null, String(ch));
+  for (const ch of ['ゃ', 'ゎ', 'a', '', undefined]) assert.equal(findChar(ch), null, String(ch));
+  // the kana beyond the 92 are records of their own (tests/unit/kana-extended.test.mjs)
+  assert.equal(findChar('が').set, 'voiced');
   assert.ok(KANA.every((r) => hasAnimation(r)));
 });
 

@@ -31,6 +31,10 @@ test('Latin runs inside a Persian data line are isolated one by one', () => {
     ['مثل «a» در father', 'مثل «<bdi dir="ltr">a</bdi>» در <bdi dir="ltr">father</bdi>'],
     ['<b> & "x"', '&lt;<bdi dir="ltr">b</bdi>&gt; &amp; &quot;<bdi dir="ltr">x</bdi>&quot;'],
     ['فقط فارسی', 'فقط فارسی'],
+    // a kana word and its reading form one run; an arrow between two runs stays Persian
+    ['مثل (きって kitte)؛', 'مثل (<bdi dir="ltr">きって kitte</bdi>)؛'],
+    ['か ka ← が ga', '<bdi dir="ltr">か ka</bdi> ← <bdi dir="ltr">が ga</bdi>'],
+    ['دسته‌ی «Greetings & Phrases»', 'دسته‌ی «<bdi dir="ltr">Greetings &amp; Phrases</bdi>»'],
     ['', ''], [null, ''],
   ];
   for (const [input, want] of cases) assert.equal(faMixed(input), want, String(input));

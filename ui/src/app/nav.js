@@ -15,9 +15,10 @@ import { renderMultilangAudio } from '../views/vocab/listening.js';
 
 export const TAB_VALUES = ['home', 'guide', 'learn', 'practice', 'lessons', 'audio'];
 
-// First character of the first group of a kana script ("あ" / "ア"), or null.
-export function firstCharOfScript(script) {
-  const groups = buildGroups(script) || [];
+// First character of the first group of a kana script ("あ" / "ア"), or of
+// that script in another kana set ("が" / "ガ" for the voiced), or null.
+export function firstCharOfScript(script, set = 'basic') {
+  const groups = buildGroups(script, set) || [];
   const first = groups[0] && groups[0].characters && groups[0].characters[0];
   return first ? first.char : null;
 }

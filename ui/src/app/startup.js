@@ -16,6 +16,7 @@ import {
 import { bindBookButton } from './book.js';
 import { watchSaves, showDamagedFiles } from './save-notices.js';
 import { checkForUpdate, openUpdatePage } from './update.js';
+import { findChar, setOf, mayBeBeyondBasic } from '../content/kana.js';
 import { loadLessonProgress } from '../content/lessons.js';
 import { formerWordKeys, formerKeySet, renameWordKeys, mergeProgressRecords } from '../content/multilang.js';
 import { renameBestScores, bestScoreKeys } from '../views/best-score.js';
@@ -111,8 +112,11 @@ export async function init() {
   // strokes) follows the script in the document and reaches the page while
   // home is built. Home in English or French and moving former word keys
   // read the courses: then the parser finishes first.
+  // Japanese home counts the kana beyond the basic 92 a learner has begun,
+  // which are read from the document too.
   const migrating = holdsFormerKeys();
-  if (state.learningLang !== 'ja' || migrating) await documentParsed();
+  const beyondBasic = Object.keys(state.progress || {}).some(mayBeBeyondBasic);
+  if (state.learningLang !== 'ja' || migrating || beyondBasic) await documentParsed();
   if (migrating) migrateWordKeys();
   state.platform = await platform;
   await stacks;
@@ -290,11 +294,12 @@ export function bindGlobalEvents() {
   try { bindJAAudioHandlers(); } catch (err) { console.error('bindJAAudioHandlers:', err); }
 }
 
+// A script switch keeps the kana set the view shows (that of its selection).
 function bindScriptToggle(id, field, render) {
   byId(id)?.querySelectorAll('button[data-script]').forEach((btn) => {
     btn.addEventListener('click', () => {
       state.script = btn.dataset.script;
-      state[field] = firstCharOfScript(state.script);
+      state[field] = firstCharOfScript(state.script, setOf(findChar(state[field])));
       render();
     });
   });

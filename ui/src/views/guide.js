@@ -53,7 +53,10 @@ function stepsHtml(kana) {
 const DAYS_IN_FIRST_FRAME = 2;
 
 function dayHtml(day, i, kana) {
-  const tasks = (day.tasks || []).map((t) => `<li class="fa-text">${escapeHtml(t)}</li>`).join('');
+  // Each Latin or kana run of a task line (a word and its reading) is
+  // isolated, so a list of them keeps the Persian line's order.
+  // (The item is a flex row behind its check mark: the line is one span.)
+  const tasks = (day.tasks || []).map((t) => `<li class="fa-text"><span>${faMixed(t)}</span></li>`).join('');
   return `<div class="day-card${i >= DAYS_IN_FIRST_FRAME ? ' later' : ''}">` +
       '<div class="day-card-side">' +
         `<span class="day-badge">${faDigits(i + 1)}</span>` +
@@ -70,8 +73,10 @@ function dayHtml(day, i, kana) {
     '</div>';
 }
 
-// The reading key of the English or French words: how their pronunciation
-// spelling reads (stress capitals, oo and uu, nasals ...); none for Japanese.
+// The reading key of the words of a language: how their pronunciation
+// spelling reads (English and French: stress capitals, oo and uu, nasals ...;
+// Japanese: the course's romaji for long vowels, doubled consonants and
+// combinations).
 export function readingKeyHtml(lang) {
   const key = Object.prototype.hasOwnProperty.call(GUIDE_READING_KEY, lang) ? GUIDE_READING_KEY[lang] : null;
   if (!key) return '';

@@ -8,6 +8,7 @@ import { svgIcon } from '../widgets/icons.js';
 import { escapeHtml } from '../widgets/escape.js';
 import { faDigits, faCount } from '../widgets/text.js';
 import { replaceHtml } from '../widgets/markup.js';
+import { setCountsHtml } from './kana-sets.js';
 
 export function homeContent(lang) {
   return HOME_CONTENT[lang] || HOME_CONTENT.ja;
@@ -32,7 +33,7 @@ function heroHtml(c, lang) {
 }
 
 // Hidden and empty while nothing is learned and no star is earned.
-function progressHtml(c) {
+function progressHtml(c, lang) {
   const learned = learnedCount();
   const stars = totalStars();
   if (learned === 0 && stars === 0) return '<div id="home-progress" class="progress-strip hidden"></div>';
@@ -40,9 +41,12 @@ function progressHtml(c) {
     `<div class="progress-icon ${kind}">${svgIcon(icon, 24)}</div>` +
     `<div class="progress-text"><div class="progress-value">${value}</div>` +
     `<div class="progress-label fa-text">${escapeHtml(label)}</div></div></div>`;
+  // In Japanese, the kana sets beyond the basic 92 show their own count once
+  // begun; the card of the 92 stays as it is.
   return '<div id="home-progress" class="progress-strip">' +
     card('learned', 'book', faCount(learned, c.progressTotal), c.progressLabel) +
     card('stars', 'star', faDigits(stars), 'مجموع ستاره‌ها') +
+    (lang === 'ja' ? setCountsHtml(state.progress) : '') +
   '</div>';
 }
 
@@ -95,7 +99,7 @@ export function renderHome() {
   if (!inner) return;
   const lang = state.learningLang;
   const c = homeContent(lang);
-  if (!replaceHtml(inner, heroHtml(c, lang) + progressHtml(c) + bannerHtml(c) + featuresHtml(c) + aboutHtml(c))) return;
+  if (!replaceHtml(inner, heroHtml(c, lang) + progressHtml(c, lang) + bannerHtml(c) + featuresHtml(c) + aboutHtml(c))) return;
 
   const on = (id, fn) => { const el = document.getElementById(id); if (el) el.addEventListener('click', fn); };
   on('home-start-hira', () => startScript('hiragana', 'あ'));

@@ -55,8 +55,11 @@ export function ltrText(text) {
 
 // Markup: a Persian data line (a meaning, a hint) with each Latin run in it
 // escaped and isolated, e.g. "تمرین خواندن (ka + a)": the run keeps its own
-// order and the parentheses around it stay with the Persian line.
-const LATIN_RUN = /[\p{Script=Latin}0-9](?:[\p{Script=Latin}0-9'’ .,+-]*[\p{Script=Latin}0-9])?/gu;
+// order and the parentheses around it stay with the Persian line ("&" and
+// spaces inside a run belong to it: «Greetings & Phrases»). Kana count
+// as part of a run, so a word and its reading ("きって kitte") read left to
+// right as one.
+const LATIN_RUN = /[\p{Script=Latin}\p{Script=Hiragana}\p{Script=Katakana}ー゛゜0-9](?:[\p{Script=Latin}\p{Script=Hiragana}\p{Script=Katakana}ー゛゜0-9'’ .,+&-]*[\p{Script=Latin}\p{Script=Hiragana}\p{Script=Katakana}ー゛゜0-9])?/gu;
 export function faMixed(text) {
   if (!text) return '';
   const s = String(text);

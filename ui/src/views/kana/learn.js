@@ -1,6 +1,9 @@
-// Kana learn view: the script's characters by kana row on the left; on the
-// right the selected character with its reading, hints, speech, the learned
-// and favourite marks, the stroke animator, example words and combinations.
+// Kana learn view: the script's characters by kana row on the left, in the
+// set of the selected character (the basic 92, voiced, combinations, small っ
+// and long vowels) with a switch between the sets; on the right the selected
+// character with its reading, hints, speech, the learned and favourite
+// marks, the rule of its set, the stroke animator, example words and
+// combinations.
 import { state, getProgress, setProgress } from '../../state/state.js';
 import { findChar, findExtraExamplesForChar, findCombosForChar } from '../../content/kana.js';
 import { mountStrokeAnimator } from '../../handwriting/index.js';
@@ -9,6 +12,7 @@ import { escapeHtml } from '../../widgets/escape.js';
 import { showToast } from '../../widgets/toast.js';
 import { faDigits, faMixed, bilingual } from '../../widgets/text.js';
 import { renderKanaGrid, syncScriptToggle, bindSpeakButtons, speakButton, PROMPT_HTML } from '../kana-grid.js';
+import { viewSet, firstCharOf, ruleBlockHtml, isPair } from '../kana-sets.js';
 
 export const LEARN_ANIMATOR_SIZE = 240;
 const EXTRA_EXAMPLES = 5;
@@ -20,9 +24,13 @@ export function renderLearn() {
   renderLearnDetail();
 }
 
+// A set button selects the set's first character in the current script.
 export function renderLearnGrid() {
   renderKanaGrid(document.getElementById('learn-group-list'), state.script, state.selectedChar, (char) => {
     state.selectedChar = char;
+    renderLearn();
+  }, viewSet(state.selectedChar), (set) => {
+    state.selectedChar = firstCharOf(state.script, set);
     renderLearn();
   });
 }
@@ -93,7 +101,7 @@ export function renderLearnDetail() {
   if (pane.scrollTop) pane.scrollTop = 0;
   pane.innerHTML = '<div class="detail-panel">' +
     '<div class="detail-header">' +
-      `<div class="detail-glyph-box"><span class="glyph jp-text">${escapeHtml(rec.char)}</span></div>` +
+      `<div class="detail-glyph-box"><span class="glyph jp-text${isPair(rec) ? ' pair' : ''}">${escapeHtml(rec.char)}</span></div>` +
       '<div class="detail-info">' +
         '<div class="romaji-row">' +
           `<span class="romaji en-text">${escapeHtml(rec.romaji)}</span>` +
@@ -113,6 +121,7 @@ export function renderLearnDetail() {
           `${svgIcon(favorite ? 'star' : 'starOutline', 14)}</button>` +
       '</div>' +
     '</div>' +
+    ruleBlockHtml(rec) +
     block('انیمیشن نوشتن', 'Stroke Animation', '<div id="learn-stroke-animator"></div>') +
     block('کلمات مثال', 'Examples', `<div class="examples-list">${examples.map(exampleRow).join('')}</div>`) +
     (combos.length

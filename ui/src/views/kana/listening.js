@@ -1,12 +1,14 @@
-// Kana listening view (audio tab, Japanese): the 92 kana with their reading,
-// a search box, a script filter, three runs that speak a list of kana one
-// after another, and every example word of the kana table once.
+// Kana listening view (audio tab, Japanese): every kana of the course with
+// its reading (the basic 92, then the voiced kana, the combinations, small っ
+// and the long vowels), a search box, a script filter, a set filter, runs
+// that speak a list of kana one after another (three over the basic 92, one
+// over the rows shown), and every example word of the basic table once.
 //
 // The markup is static: the skeleton carries it, and JAA_AUDIO_VIEW_HTML
 // holds a copy, because the vocabulary listening view overwrites the audio
 // tab and this view puts its markup back when Japanese returns.
 import { state } from '../../state/state.js';
-import { KANA } from '../../content/kana.js';
+import { KANA, KANA_SETS, KANA_SET_KEYS, kanaOfFilter } from '../../content/kana.js';
 import { playAudio, stopPlayback } from '../../speech/index.js';
 import { buildCustomSelect } from '../../widgets/select.js';
 import { showToast } from '../../widgets/toast.js';
@@ -24,12 +26,18 @@ const FIRST_RUN_LENGTH = 20;
 
 // Remembered for the page's life (never saved): survives re-renders,
 // re-binding and learning-language changes.
-export const JAA_AUDIO_STATE = { scriptFilter: 'all', speed: '0.85' };
+export const JAA_AUDIO_STATE = { scriptFilter: 'all', setFilter: 'all', speed: '0.85' };
 
 const SCRIPT_OPTIONS = [
   { value: 'all', label: bilingualText('همه', 'All') },
   { value: 'hiragana', label: 'هیراگانا' },
   { value: 'katakana', label: 'کاتاکانا' },
+];
+
+// "All" or one kana set: the basic 92 or a set beyond them.
+const SET_OPTIONS = [
+  { value: 'all', label: bilingualText('همه', 'All') },
+  ...KANA_SET_KEYS.map((key) => ({ value: key, label: KANA_SETS[key].name_fa })),
 ];
 
 const SPEED_OPTIONS = [
@@ -38,11 +46,13 @@ const SPEED_OPTIONS = [
   { value: '1.0', label: bilingualText('سریع', 'Fast') },
 ];
 
-// The three runs: which kana each speaks, and its name in the toasts.
+// The runs: which kana each speaks, and its name in the toasts. The first
+// three are over the basic 92; the last speaks the rows the table shows.
 const RUNS = {
   'audio-play-all': { label: '۲۰ کاراکتر اول', list: () => KANA.slice(0, FIRST_RUN_LENGTH) },
   'audio-play-hira': { label: 'همه‌ی هیراگانا', list: () => KANA.filter((k) => k.script === 'hiragana') },
   'audio-play-kata': { label: 'همه‌ی کاتاکانا', list: () => KANA.filter((k) => k.script === 'katakana') },
+  'audio-play-shown': { label: 'ردیف‌های جدول', list: () => shownKana() },
 };
 
 const NOTHING_TO_PLAY = 'چیزی برای پخش نیست.';
@@ -54,10 +64,12 @@ export const JAA_AUDIO_VIEW_HTML = `
         <div class="audio-search-row">
           <input type="text" id="audio-search" placeholder="جستجو بر اساس روماجی، کاراکتر یا معنی…" autocomplete="off" aria-label="جستجو">
           <div id="audio-script-filter" class="custom-select-host" style="min-width:120px"></div>
+          <div id="audio-set-filter" class="custom-select-host" style="min-width:130px"></div>
           <div id="audio-speed" class="custom-select-host" style="min-width:110px"></div>
           <button type="button" id="audio-play-hira" class="ghost audio-run-btn" title="پخش همه‌ی هیراگانا">پخش هیراگانا</button>
           <button type="button" id="audio-play-kata" class="ghost audio-run-btn" title="پخش همه‌ی کاتاکانا">پخش کاتاکانا</button>
           <button type="button" id="audio-play-all" class="ghost audio-run-btn" title="پخش ۲۰ کاراکتر اول">پخش ۲۰ تای اول</button>
+          <button type="button" id="audio-play-shown" class="ghost audio-run-btn" title="پخش ردیف‌های جدول، یکی پس از دیگری">پخش جدول</button>
         </div>
         <div class="audio-table-wrap scrollable">
           <table class="audio-table">
@@ -190,6 +202,15 @@ export function bindJAAudioHandlers() {
       renderAudio();
     },
   });
+  buildCustomSelect(byId('audio-set-filter'), {
+    id: 'audio-set-filter',
+    value: JAA_AUDIO_STATE.setFilter,
+    options: SET_OPTIONS,
+    onchange: (v) => {
+      JAA_AUDIO_STATE.setFilter = v;
+      renderAudio();
+    },
+  });
   buildCustomSelect(byId('audio-speed'), {
     id: 'audio-speed',
     value: JAA_AUDIO_STATE.speed,
@@ -230,6 +251,13 @@ export function bindJAAudioHandlers() {
   const icon = document.querySelector('#audio-playing-indicator .audio-playing-icon');
   if (icon) icon.innerHTML = svgIcon('sound', 16);
   showRunState();
+}
+
+// The rows the table shows: the kana of the set filter that the search box
+// and the script filter keep.
+function shownKana() {
+  const search = byId('audio-search');
+  return filterKana(search ? search.value : '', JAA_AUDIO_STATE.scriptFilter, kanaOfFilter(JAA_AUDIO_STATE.setFilter || 'all'));
 }
 
 // The kana that a search text and a script filter keep, in table order.
@@ -280,15 +308,15 @@ function exampleHtml(ex) {
 // is empty (at the first render and after the markup is put back).
 let examplesHtml = null;
 
-// Fills the table from the search box and the script filter as they are
-// now, and the example section with every example word. The arguments are
+// Fills the table from the search box, the script filter and the set filter
+// as they are now, and the example section with every example word of the
+// basic table. The arguments are
 // accepted for callers that pass the current values; the view reads them
 // from the page itself.
 export function renderAudio(_filter, _scriptFilter) {
   if (!ensureJAAudioView()) return;
   installPlayIcon();
-  const search = byId('audio-search');
-  const kept = filterKana(search ? search.value : '', JAA_AUDIO_STATE.scriptFilter);
+  const kept = shownKana();
   const tbody = byId('audio-tbody');
   tbody.innerHTML = kept.length
     ? kept.map(rowHtml).join('')

@@ -1,5 +1,5 @@
-// Kana practice view: the same character grid as the learn view with its own
-// selection; on the right the practice desk for the selected character: the
+// Kana practice view: the same character grid as the learn view (set switch
+// included) with its own selection; on the right the practice desk for the selected character: the
 // drawing canvas with its controls and result, a collapsible writing guide
 // and the numbered stroke list.
 import { state } from '../../state/state.js';
@@ -9,6 +9,7 @@ import { svgIcon } from '../../widgets/icons.js';
 import { escapeHtml } from '../../widgets/escape.js';
 import { faMixed, bilingual, ltr, isolate } from '../../widgets/text.js';
 import { renderKanaGrid, syncScriptToggle, bindSpeakButtons, speakButton, PROMPT_HTML } from '../kana-grid.js';
+import { viewSet, firstCharOf, isPair } from '../kana-sets.js';
 
 // A small downward triangle; the style sheet turns it over while the guide is open.
 const CHEVRON = '<svg width="12" height="12" viewBox="0 0 12 12"><path d="M2 4h8L6 9z" fill="currentColor"/></svg>';
@@ -25,17 +26,21 @@ export function renderPracticeGrid() {
   renderKanaGrid(document.getElementById('practice-group-list'), state.script, state.practiceChar, (char) => {
     state.practiceChar = char;
     renderPractice();
+  }, viewSet(state.practiceChar), (set) => {
+    state.practiceChar = firstCharOf(state.script, set);
+    renderPractice();
   });
 }
 
 function deskHtml(rec) {
   const ch = escapeHtml(rec.char);
+  const pair = isPair(rec) ? ' pair' : '';
   const hint = hasAnimation(rec)
     ? `<button type="button" id="dc-hint" class="ghost hint-btn">${svgIcon('bulb', 16)} نمایش خطوط</button>`
     : '';
   return '<div class="practice-detail">' +
     '<div class="practice-header">' +
-      `<span class="glyph jp-text">${ch}</span>` +
+      `<span class="glyph jp-text${pair}">${ch}</span>` +
       '<div class="info">' +
         `<span class="romaji en-text">${escapeHtml(rec.romaji)}</span>` +
         `<span class="desc-fa fa-text">${faMixed(rec.desc_fa)}</span>` +
@@ -66,7 +71,7 @@ function deskHtml(rec) {
       '</button>' +
       '<div id="wg-body" class="writing-guide-body">' +
         '<div class="wg-canvas-wrap">' +
-          `<div class="ghost jp-text" aria-hidden="true">${ch}</div>` +
+          `<div class="ghost jp-text${pair}" aria-hidden="true">${ch}</div>` +
           '<canvas id="wg-canvas"></canvas>' +
           '<div class="wg-progress"><div id="wg-bar" class="wg-bar"></div></div>' +
         '</div>' +
