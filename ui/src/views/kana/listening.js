@@ -185,6 +185,7 @@ export function bindJAAudioHandlers() {
     id: 'audio-script-filter',
     value: JAA_AUDIO_STATE.scriptFilter,
     options: SCRIPT_OPTIONS,
+    label: 'خط — Script',
     onchange: (v) => {
       JAA_AUDIO_STATE.scriptFilter = v;
       renderAudio();
@@ -194,6 +195,7 @@ export function bindJAAudioHandlers() {
     id: 'audio-speed',
     value: JAA_AUDIO_STATE.speed,
     options: SPEED_OPTIONS,
+    label: 'سرعت پخش — Speed',
     onchange: (v) => { JAA_AUDIO_STATE.speed = v; },
   });
 

@@ -232,7 +232,7 @@ function buildCategorySelect(host, lang, value, onchange) {
   for (const c of lang.categories || []) {
     options.push({ value: c.id, label: `${bilingualText(c.title_fa, c.title_en)} (${faDigits(c.words.length)})` });
   }
-  buildCustomSelect(host, { id: 'vl-audio-cat', value, options, onchange });
+  buildCustomSelect(host, { id: 'vl-audio-cat', value, options, onchange, label: 'دسته — Category' });
 }
 
 let searchTimer = null;
