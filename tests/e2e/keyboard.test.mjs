@@ -156,3 +156,68 @@ test('listening filter and speed menus from the keyboard', async () => {
     assert.deepEqual(errors, []);
   } finally { await close(); }
 });
+
+test('kana grid: one Tab stop, arrows by what is drawn, skip to the detail; practice and quiz by keys', async () => {
+  const { page, errors, close } = await open();
+  try {
+    await page.focus('#tab-strip [data-tab="learn"]');
+    await page.keyboard.press('Enter');
+    // From the Learn tab to the first control of the detail panel.
+    const presses = await (async () => {
+      for (let i = 1; i <= 20; i++) {
+        await page.keyboard.press('Tab');
+        if (await inside(page, '#learn-detail')) return i;
+      }
+      return Infinity;
+    })();
+    // the other tabs, the two header buttons, the skip, the script switch,
+    // the grid as one stop, then the panel (it was 54 with a stop per tile)
+    assert.ok(presses <= 10, `${presses} Tabs to the detail panel`);
+
+    // The skip button goes there in one step.
+    await page.focus('#view-learn .skip-link');
+    assert.equal(await page.locator('#view-learn .skip-link').isVisible(), true, 'visible while focused');
+    await page.keyboard.press('Enter');
+    assert.equal(await inside(page, '#learn-detail'), true);
+
+    const tile = (ch) => `#learn-group-list .kana-tile[data-char="${ch}"]`;
+    await page.focus(tile('あ'));
+    const char = () => page.evaluate(() => document.activeElement.dataset.char);
+    // right to left: あ is drawn rightmost, い to its left; か under あ
+    for (const [key, want] of [['ArrowRight', 'あ'], ['ArrowLeft', 'い'], ['ArrowLeft', 'う'], ['ArrowRight', 'い'],
+      ['ArrowDown', 'き'], ['ArrowUp', 'い'], ['Home', 'あ']]) {
+      await page.keyboard.press(key);
+      assert.equal(await char(), want, key);
+    }
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.getAttribute(tile('か'), 'aria-pressed'), 'true');
+    const stops = await page.locator('#learn-group-list .kana-tile[tabindex="0"]').count();
+    assert.equal(stops, 1, 'one tab stop in the grid');
+
+    // Practice: check with nothing traced, from the keyboard.
+    await page.focus('#tab-strip [data-tab="practice"]');
+    await page.keyboard.press('Enter');
+    await page.focus('#view-practice .skip-link');
+    await page.keyboard.press('Enter');
+    await tabTo(page, 'dc-check', 15);
+    await page.keyboard.press('Enter');
+    // nothing traced: the check says so in a message
+    await page.waitForFunction(() => [...document.querySelectorAll('#toast-container .toast.error')].length > 0);
+
+    // Lessons: a card by arrows and Enter, the quiz answered with keys.
+    await page.focus('#tab-strip [data-tab="lessons"]');
+    await page.keyboard.press('Enter');
+    await page.locator('.lesson-card').first().focus();
+    await page.keyboard.press('ArrowLeft');
+    const second = await page.evaluate(() => document.activeElement.dataset.id);
+    assert.equal(second, await page.locator('.lesson-card').nth(1).getAttribute('data-id'));
+    await page.keyboard.press('Enter');
+    await tabTo(page, 'lesson-quiz-btn', 40);
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('.quiz-opt');
+    await page.keyboard.press('1');
+    await page.waitForFunction(() => (document.getElementById('quiz-feedback')?.textContent || '').trim().length > 0);
+    assert.deepEqual(errors, []);
+  } finally { await close(); }
+});

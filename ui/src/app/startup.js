@@ -25,6 +25,7 @@ import { showToast } from '../widgets/toast.js';
 import { bilingualText, ltr, ltrText } from '../widgets/text.js';
 import { showConfirmModal, wireConfirmModal } from '../widgets/confirm.js';
 import { toggleFixedMenu } from '../widgets/select.js';
+import { installRovingGrid } from '../widgets/roving.js';
 import { startVoiceProbing } from '../speech/index.js';
 import { fitFontStacks } from './font-stacks.js';
 
@@ -219,7 +220,27 @@ function reportHomePainted() {
   }, 0));
 }
 
+// The grids of tiles and cards a learner picks from: one Tab stop each,
+// arrows inside (the kana and vocabulary views share the two lists).
+const PICK_ITEMS = '.kana-tile, .vl-word-row, .vl-letter-tile, .lesson-card';
+
+// The skip buttons of the learn and practice views go past the grid to the
+// detail panel.
+function bindSkips() {
+  document.querySelectorAll('.skip-link[data-skip]').forEach((btn) => {
+    btn.addEventListener('click', () => {
+      const target = byId(btn.dataset.skip);
+      if (!target) return;
+      const first = target.querySelector('button:not([disabled]), [href], input, [tabindex="0"]');
+      if (first) first.focus();
+      else { target.tabIndex = -1; target.focus(); }
+    });
+  });
+}
+
 export function bindGlobalEvents() {
+  for (const id of ['learn-group-list', 'practice-group-list', 'lessons-inner']) installRovingGrid(byId(id), PICK_ITEMS);
+  bindSkips();
   document.querySelectorAll('.tab-btn').forEach((btn) => {
     btn.addEventListener('click', () => switchTab(btn.dataset.tab));
   });

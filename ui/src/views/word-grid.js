@@ -4,6 +4,7 @@
 import { escapeHtml } from '../widgets/escape.js';
 import { svgIcon } from '../widgets/icons.js';
 import { buildCustomSelect } from '../widgets/select.js';
+import { installRovingGrid } from '../widgets/roving.js';
 import { faDigits, ltr, ltrText } from '../widgets/text.js';
 import { multilangWordKey, genderLabel } from '../content/multilang.js';
 import { playAudio } from '../speech/index.js';
@@ -136,26 +137,11 @@ export function bindWordColumn(column, { selectId, categories, value, onCategory
 
 export const CATEGORY_SELECT_HOST = '<div class="custom-select-host vl-cat-select"></div>';
 
-// Arrow keys move focus between the buttons of a CSS grid: up and down by
-// one row, left and right by one cell in reading order (right to left).
+// Arrow keys move focus between the buttons of a grid by where they are
+// drawn (in this right-to-left grid ArrowRight goes to the previous word),
+// and the grid is one Tab stop (widgets/roving.js).
 export function bindGridArrows(grid, selector) {
-  if (!grid) return;
-  grid.addEventListener('keydown', (e) => {
-    const step = { ArrowLeft: 1, ArrowRight: -1, ArrowDown: 0, ArrowUp: 0 }[e.key];
-    if (step === undefined) return;
-    const items = Array.from(grid.querySelectorAll(selector));
-    const i = items.indexOf(document.activeElement);
-    if (i < 0) return;
-    const cols = getComputedStyle(grid).gridTemplateColumns.split(' ').filter(Boolean).length || 1;
-    const rtl = getComputedStyle(grid).direction === 'rtl';
-    let delta = step * (rtl ? 1 : -1);
-    if (e.key === 'ArrowDown') delta = cols;
-    if (e.key === 'ArrowUp') delta = -cols;
-    const target = items[i + delta];
-    if (!target) return;
-    e.preventDefault();
-    target.focus();
-  });
+  installRovingGrid(grid, selector);
 }
 
 // Replaces the content of `el`, and when focus was on one of its elements

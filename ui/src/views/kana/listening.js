@@ -66,7 +66,7 @@ export const JAA_AUDIO_VIEW_HTML = `
           </table>
         </div>
         <div class="examples-section scrollable">
-          <h3 class="section-title">کلمات مثال — <bdi dir="ltr">Example Words</bdi></h3>
+          <h2 class="section-title">کلمات مثال — <bdi dir="ltr">Example Words</bdi></h2>
           <div id="audio-examples"></div>
         </div>
         <div id="audio-playing-indicator" class="audio-playing-indicator hidden" role="status">
