@@ -115,7 +115,9 @@ const events = (page) => get(page, () => window.__events || []);
 const deliver = (page, id, b64) => page.evaluate(([i, b]) => window.__vlTTSResult(i, b), [id, b64]);
 const toasts = (page) => get(page, () => window.__toasts);
 const INSTALL_TITLE = 'پخش صدا ممکن نشد.';
-const installHint = (detail) => `لطفاً یک صدای ژاپنی نصب کنید: Settings → Time & Language → Speech → Add voices → Japanese (${detail})`;
+// Outside a host (no platform): no system's menu path; English runs isolated.
+const BROWSER_HINT = 'این مرورگر صدای ژاپنی ندارد؛ یک صدای ژاپنی در تنظیمات گفتار سیستم نصب کنید — \u2066install a Japanese voice in the system\'s speech settings\u2069';
+const installHint = (detail) => `${BROWSER_HINT} (\u2066${detail}\u2069)`;
 
 test('routing: mode "web" never asks the host; "server" plays the host audio at the asked rate; no host speaks', async () => {
   const web = await openSpeech({ mode: 'web' });
@@ -270,14 +272,14 @@ test('Japanese: voice choice, the start watchdog with one retry without a voice,
   await c.page.close();
 });
 
-test('an engine error reaches the caller once; the start-up check finds no Japanese voice', async () => {
+test('an engine error reaches the caller once and says so; the start-up check finds no Japanese voice', async () => {
   const { page } = await openSpeech({ mode: 'web', voices: [EN], plan: ['error'] });
   await say(page, 'た', { tag: 't' });
   await page.clock.runFor(1000);
   assert.deepEqual(await events(page), ['t:error:synthesis-failed']);
   // The start-up check (scheduled at script load) ran at 3.5 s: English only.
   await page.clock.runFor(3000);
-  assert.deepEqual(await toasts(page), [['صدای ژاپنی یافت نشد', 'برای پخش تلفظ‌ها یک صدای ژاپنی نصب کنید — Settings → Download Japanese Voice — یا: Windows Settings → Time & Language → Speech → Add voices → Japanese']]);
+  assert.deepEqual(await toasts(page), [[INSTALL_TITLE, installHint('synthesis-failed')], ['صدای ژاپنی یافت نشد', BROWSER_HINT]]);
   await page.close();
 });
 

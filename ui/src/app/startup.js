@@ -245,7 +245,11 @@ export function bindGlobalEvents() {
     btn.addEventListener('click', () => switchTab(btn.dataset.tab));
   });
 
-  on('settings-btn', 'click', openSettings);
+  // The settings' faces (日本語 in the language menu, say) are fetched
+  // soon after start-up and again when the dialog opens, so its names are
+  // never drawn blank while a face is still on its way.
+  on('settings-btn', 'click', () => { loadFacesOf(byId('settings-modal')); openSettings(); });
+  setTimeout(() => { loadFacesOf(byId('settings-modal')).catch(() => {}); }, 2000);
   on('settings-close', 'click', closeSettings);
   const settings = byId('settings-modal');
   settings?.addEventListener('click', (e) => { if (e.target === settings) closeSettings(); });
