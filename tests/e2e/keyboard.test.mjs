@@ -221,3 +221,23 @@ test('kana grid: one Tab stop, arrows by what is drawn, skip to the detail; prac
     assert.deepEqual(errors, []);
   } finally { await close(); }
 });
+
+test('"?" lists the shortcuts in a dialog; Escape closes it and focus comes back', async () => {
+  const { page, errors, close } = await open();
+  try {
+    await page.focus('#tab-strip [data-tab="learn"]');
+    await page.keyboard.press('?');
+    assert.equal(await page.locator('#shortcuts-modal').isVisible(), true);
+    assert.equal(await page.getAttribute('#shortcuts-modal .modal-shell', 'role'), 'dialog');
+    assert.equal(await inside(page, '#shortcuts-modal'), true);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.locator('#shortcuts-modal').isVisible(), false);
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.tab), 'learn');
+    // typing a "?" into the listening search is just typing
+    await page.click('#tab-strip [data-tab="audio"]');
+    await page.focus('#audio-search');
+    await page.keyboard.press('?');
+    assert.equal(await page.locator('#shortcuts-modal').isVisible(), false);
+    assert.deepEqual(errors, []);
+  } finally { await close(); }
+});

@@ -309,7 +309,7 @@ test('on Linux the voice hints point to the high-quality voice, and the start-up
     assert.deepEqual(await startupToasts(), startupToast ? [[TITLE, startupToast]] : [], `${mode} at ${appliedAt}`);
     await say(page, 'な', { tag: 'n' });
     await page.clock.runFor(200 + 1500 + 200 + 1500 + 16000);
-    assert.deepEqual((await toasts(page)).filter((t) => t[0] === INSTALL_TITLE), [[INSTALL_TITLE, `${installHintText} (no voice started)`]]);
+    assert.deepEqual((await toasts(page)).filter((t) => t[0] === INSTALL_TITLE), [[INSTALL_TITLE, `${installHintText} (\u2066no voice started\u2069)`]]);
     assert.deepEqual(errors, []);
     await page.close();
   }

@@ -26,6 +26,7 @@ import { bilingualText, ltr, ltrText } from '../widgets/text.js';
 import { showConfirmModal, wireConfirmModal } from '../widgets/confirm.js';
 import { toggleFixedMenu } from '../widgets/select.js';
 import { installRovingGrid } from '../widgets/roving.js';
+import { openDialog, closeDialog } from '../widgets/dialog.js';
 import { startVoiceProbing } from '../speech/index.js';
 import { fitFontStacks } from './font-stacks.js';
 
@@ -241,6 +242,18 @@ function bindSkips() {
 export function bindGlobalEvents() {
   for (const id of ['learn-group-list', 'practice-group-list', 'lessons-inner']) installRovingGrid(byId(id), PICK_ITEMS);
   bindSkips();
+  // "?" lists the keyboard shortcuts (not while typing, nor over a dialog).
+  const help = byId('shortcuts-modal');
+  on('shortcuts-close', 'click', () => closeDialog(help));
+  help?.addEventListener('click', (e) => { if (e.target === help) closeDialog(help); });
+  document.addEventListener('keydown', (e) => {
+    if (e.key !== '?' || e.ctrlKey || e.altKey || e.metaKey || !help) return;
+    const t = e.target;
+    if (t && (t.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(t.tagName))) return;
+    if (document.querySelector('.custom-modal-overlay[style*="flex"]')) return;
+    e.preventDefault();
+    openDialog(help);
+  });
   document.querySelectorAll('.tab-btn').forEach((btn) => {
     btn.addEventListener('click', () => switchTab(btn.dataset.tab));
   });
