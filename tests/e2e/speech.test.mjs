@@ -272,14 +272,14 @@ test('Japanese: voice choice, the start watchdog with one retry without a voice,
   await c.page.close();
 });
 
-test('an engine error reaches the caller once and says so; the start-up check finds no Japanese voice', async () => {
+test('an engine error reaches the caller once; the start-up check finds no Japanese voice', async () => {
   const { page } = await openSpeech({ mode: 'web', voices: [EN], plan: ['error'] });
   await say(page, 'た', { tag: 't' });
   await page.clock.runFor(1000);
   assert.deepEqual(await events(page), ['t:error:synthesis-failed']);
   // The start-up check (scheduled at script load) ran at 3.5 s: English only.
   await page.clock.runFor(3000);
-  assert.deepEqual(await toasts(page), [[INSTALL_TITLE, installHint('synthesis-failed')], ['صدای ژاپنی یافت نشد', BROWSER_HINT]]);
+  assert.deepEqual(await toasts(page), [['صدای ژاپنی یافت نشد', BROWSER_HINT]]);
   await page.close();
 });
 

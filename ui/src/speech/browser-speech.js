@@ -310,9 +310,6 @@ function speakJapanese(text, opts) {
     first.onerror = (ev) => {
       if (replaced) return;
       clearTimeout(watchdog);
-      // A play that cannot speak says so; a cancel (another play, stop) does not.
-      const why = ev && ev.error;
-      if (!aborted(opts) && why !== 'interrupted' && why !== 'canceled') showInstallJapaneseVoiceToast(why || 'error');
       failed(ev);
     };
     try {
