@@ -109,6 +109,8 @@ int main(int argc, char** argv) {
       {.title = "Velmora Language",
        .width = 1280,
        .height = 860,
+       .minWidth = 760,
+       .minHeight = 560,
        .debug = false,
        .dataDir = data,
        .autofocus = true,

@@ -18,6 +18,10 @@ struct WindowOptions {
   std::string title;
   int width = 0;
   int height = 0;
+  // The smallest size the window may be given (0: no limit). Every view of
+  // the page is laid out to work from this size up.
+  int minWidth = 0;
+  int minHeight = 0;
   bool debug = false;     // developer tools and the default context menu
   std::string dataDir;    // the web view's website-data folder
   bool autofocus = true;  // keyboard focus follows the window into the web view

@@ -115,7 +115,9 @@ const events = (page) => get(page, () => window.__events || []);
 const deliver = (page, id, b64) => page.evaluate(([i, b]) => window.__vlTTSResult(i, b), [id, b64]);
 const toasts = (page) => get(page, () => window.__toasts);
 const INSTALL_TITLE = 'پخش صدا ممکن نشد.';
-const installHint = (detail) => `لطفاً یک صدای ژاپنی نصب کن: Settings → Time & Language → Speech → Add voices → Japanese (${detail})`;
+// Outside a host (no platform): no system's menu path; English runs isolated.
+const BROWSER_HINT = 'این مرورگر صدای ژاپنی ندارد؛ یک صدای ژاپنی در تنظیمات گفتار سیستم نصب کن — \u2066install a Japanese voice in the system\'s speech settings\u2069';
+const installHint = (detail) => `${BROWSER_HINT} (\u2066${detail}\u2069)`;
 
 test('routing: mode "web" never asks the host; "server" plays the host audio at the asked rate; no host speaks', async () => {
   const web = await openSpeech({ mode: 'web' });
@@ -320,7 +322,7 @@ test('an engine error reaches the caller once; the start-up check finds no Japan
   assert.deepEqual(await events(page), ['t:error:synthesis-failed']);
   // The start-up check (scheduled at script load) ran at 3.5 s: English only.
   await page.clock.runFor(3000);
-  assert.deepEqual(await toasts(page), [['صدای ژاپنی یافت نشد', 'برای پخش تلفظ‌ها یک صدای ژاپنی نصب کن — Settings → Download Japanese Voice — یا: Windows Settings → Time & Language → Speech → Add voices → Japanese']]);
+  assert.deepEqual(await toasts(page), [['صدای ژاپنی یافت نشد', BROWSER_HINT]]);
   await page.close();
 });
 
@@ -350,7 +352,7 @@ test('on Linux the voice hints point to the high-quality voice, and the start-up
     assert.deepEqual(await startupToasts(), startupToast ? [[TITLE, startupToast]] : [], `${mode} at ${appliedAt}`);
     await say(page, 'な', { tag: 'n' });
     await page.clock.runFor(200 + 1500 + 200 + 1500 + 16000);
-    assert.deepEqual((await toasts(page)).filter((t) => t[0] === INSTALL_TITLE), [[INSTALL_TITLE, `${installHintText} (no voice started)`]]);
+    assert.deepEqual((await toasts(page)).filter((t) => t[0] === INSTALL_TITLE), [[INSTALL_TITLE, `${installHintText} (\u2066no voice started\u2069)`]]);
     assert.deepEqual(errors, []);
     await page.close();
   }

@@ -343,12 +343,17 @@ test('keyboard: tiles, toggles, the guide head and the home cards work with Tab,
     await page.keyboard.press('Tab');                   // the katakana toggle
     await page.keyboard.press('Space');
     assert.equal((await kanaView(page, 'learn')).detail, 'ア');
-    const tile = await tabTo((f) => f.char === 'イ');
+    // The grid is one Tab stop (its current tile); arrows move inside it, and
+    // in this right-to-left grid the next tile is drawn to the left.
+    await tabTo((f) => f.char === 'ア');
+    await page.keyboard.press('ArrowLeft');
+    const tile = await focused();
+    assert.equal(tile.char, 'イ');
     assert.ok(tile.ring, 'focus ring on a tile');
     await page.keyboard.press('Enter');
     assert.deepEqual(await focused(), { id: '', cls: 'kana-tile active', char: 'イ', ring: true }, 'the tile keeps the focus');
     assert.equal((await kanaView(page, 'learn')).detail, 'イ');
-    await page.keyboard.press('Tab');
+    await page.keyboard.press('ArrowLeft');
     await page.keyboard.press('Space');
     assert.equal((await kanaView(page, 'learn')).detail, 'ウ');
     const learned = await tabTo((f) => f.cls.includes('learned-btn'), 200);

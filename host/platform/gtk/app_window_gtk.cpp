@@ -392,6 +392,12 @@ std::unique_ptr<AppWindow> AppWindow::create(const WindowOptions& options, std::
   impl->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(impl->window), options.title.c_str());
   gtk_window_set_default_size(GTK_WINDOW(impl->window), options.width, options.height);
+  if (options.minWidth > 0 && options.minHeight > 0) {
+    GdkGeometry hints{};
+    hints.min_width = options.minWidth;
+    hints.min_height = options.minHeight;
+    gtk_window_set_geometry_hints(GTK_WINDOW(impl->window), nullptr, &hints, GDK_HINT_MIN_SIZE);
+  }
   // Decide on decorations before the window is mapped: changing them later makes
   // some window managers re-frame the window and misplace it.
   gtk_window_set_decorated(GTK_WINDOW(impl->window), !options.frameless);

@@ -8,8 +8,9 @@ import { renderLessons } from '../views/lessons/lessons.js';
 import { escapeHtml } from '../widgets/escape.js';
 import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
-import { dropdownLabelHtml } from '../widgets/select.js';
+import { dropdownLabelHtml, hideAllMenus, wireListbox } from '../widgets/select.js';
 import { bilingual } from '../widgets/text.js';
+import { openDialog, closeDialog } from '../widgets/dialog.js';
 
 export const THEME_VALUES = ['velmora', 'dark', 'light', 'purple', 'pink', 'black', 'claude', 'ocean', 'forest'];
 export const THEME_NAMES = {
@@ -102,16 +103,22 @@ export function buildThemeMenu() {
   menu.innerHTML = '';
   for (const key of THEME_VALUES) {
     const item = document.createElement('div');
-    item.className = 'dd-item';
+    item.className = key === state.theme ? 'dd-item active' : 'dd-item';
     item.dataset.themeKey = key;
     item.innerHTML = `<span class="text">${pairNameHtml(THEME_NAMES[key])}</span>${swatchHtml(key)}`;
     item.addEventListener('click', () => {
       applyTheme(key);
       saveSetting({ theme: key });
+      menu.querySelectorAll('.dd-item').forEach((x) => {
+        x.classList.toggle('active', x === item);
+        x.setAttribute('aria-selected', x === item ? 'true' : 'false');
+      });
       menu.style.display = 'none';
+      byId('theme-btn')?.setAttribute('aria-expanded', 'false');
     });
     menu.appendChild(item);
   }
+  wireListbox(byId('theme-btn'), menu, { labelledBy: 'theme-label' });
 }
 
 // ---- learning language ----
@@ -171,11 +178,13 @@ export function buildLangMenu() {
       item.dataset.lang = key;
       item.innerHTML = `<span class="text">${pairNameHtml(LANG_NAMES[key])}</span>`;
       item.addEventListener('click', () => {
-        setLearningLang(key);
         menu.style.display = 'none';
+        byId('lang-btn')?.setAttribute('aria-expanded', 'false');
+        setLearningLang(key);
       });
       menu.appendChild(item);
     }
+    wireListbox(byId('lang-btn'), menu, { labelledBy: 'lang-label' });
   }
   labelLangButton();
 }
@@ -228,14 +237,14 @@ export function setAudioMode(mode) {
 
 export function openSettings() {
   const modal = byId('settings-modal');
-  if (modal) modal.style.display = 'flex';
   setThemeBtnLabel();
   buildThemeMenu();
   buildLangMenu();
   labelBookButton();
+  if (modal) openDialog(modal, { onEscape: closeSettings });
 }
 
 export function closeSettings() {
-  const modal = byId('settings-modal');
-  if (modal) modal.style.display = 'none';
+  hideAllMenus();
+  closeDialog(byId('settings-modal'));
 }

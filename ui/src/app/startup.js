@@ -29,6 +29,8 @@ import { showToast } from '../widgets/toast.js';
 import { bilingualText, ltr, ltrText } from '../widgets/text.js';
 import { showConfirmModal, wireConfirmModal } from '../widgets/confirm.js';
 import { toggleFixedMenu } from '../widgets/select.js';
+import { installRovingGrid } from '../widgets/roving.js';
+import { openDialog, closeDialog } from '../widgets/dialog.js';
 import { startVoiceProbing } from '../speech/index.js';
 import { fitFontStacks } from './font-stacks.js';
 
@@ -245,12 +247,48 @@ function reportHomePainted() {
   }, 0));
 }
 
+// The grids of tiles and cards a learner picks from: one Tab stop each,
+// arrows inside (the kana and vocabulary views share the two lists).
+const PICK_ITEMS = '.kana-tile, .vl-word-row, .vl-letter-tile, .lesson-card';
+
+// The skip buttons of the learn and practice views go past the grid to the
+// detail panel.
+function bindSkips() {
+  document.querySelectorAll('.skip-link[data-skip]').forEach((btn) => {
+    btn.addEventListener('click', () => {
+      const target = byId(btn.dataset.skip);
+      if (!target) return;
+      const first = target.querySelector('button:not([disabled]), [href], input, [tabindex="0"]');
+      if (first) first.focus();
+      else { target.tabIndex = -1; target.focus(); }
+    });
+  });
+}
+
 export function bindGlobalEvents() {
+  for (const id of ['learn-group-list', 'practice-group-list', 'lessons-inner']) installRovingGrid(byId(id), PICK_ITEMS);
+  bindSkips();
+  // "?" lists the keyboard shortcuts (not while typing, nor over a dialog).
+  const help = byId('shortcuts-modal');
+  on('shortcuts-close', 'click', () => closeDialog(help));
+  help?.addEventListener('click', (e) => { if (e.target === help) closeDialog(help); });
+  document.addEventListener('keydown', (e) => {
+    if (e.key !== '?' || e.ctrlKey || e.altKey || e.metaKey || !help) return;
+    const t = e.target;
+    if (t && (t.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(t.tagName))) return;
+    if (document.querySelector('.custom-modal-overlay[style*="flex"]')) return;
+    e.preventDefault();
+    openDialog(help);
+  });
   document.querySelectorAll('.tab-btn').forEach((btn) => {
     btn.addEventListener('click', () => switchTab(btn.dataset.tab));
   });
 
-  on('settings-btn', 'click', openSettings);
+  // The settings' faces (日本語 in the language menu, say) are fetched
+  // soon after start-up and again when the dialog opens, so its names are
+  // never drawn blank while a face is still on its way.
+  on('settings-btn', 'click', () => { loadFacesOf(byId('settings-modal')); openSettings(); });
+  setTimeout(() => { loadFacesOf(byId('settings-modal')).catch(() => {}); }, 2000);
   on('settings-close', 'click', closeSettings);
   const settings = byId('settings-modal');
   settings?.addEventListener('click', (e) => { if (e.target === settings) closeSettings(); });

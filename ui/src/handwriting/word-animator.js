@@ -35,13 +35,16 @@ export function mountWordStrokeAnimator(container, word, opts) {
         `<div class="word-anim-ghost" style="position:absolute;inset:0;display:flex;align-items:center;justify-content:center;white-space:pre;` +
           `font-family:Inter, system-ui, sans-serif;font-weight:700;font-size:${Math.round(size * 0.6)}px;color:var(--text, #1f1b16);opacity:0.08">${escapeHtml(text)}</div>` +
         `<canvas class="word-anim-canvas" style="position:absolute;inset:0;width:100%;height:100%"></canvas>` +
-        `<div class="word-anim-counter" style="position:absolute;top:8px;right:8px;background:var(--primary, #c8392c);color:#fff;` +
+        // The theme's fill pair and its ink keep 4.5:1 in every palette (plain
+        // white on --primary does not: 1.7:1 in Forest).
+        `<div class="word-anim-counter" style="position:absolute;top:8px;right:8px;` +
+          `background:linear-gradient(180deg, var(--fill-top, #c8392c), var(--fill-bottom, #a82e23));color:var(--on-primary, #fff);` +
           `font-size:11px;font-weight:700;padding:2px 8px;border-radius:999px;direction:rtl">${faCount(Math.min(1, S), S)}</div>` +
       `</div>` +
     `</div>` +
     `<div class="word-anim-info" style="min-height:48px;text-align:center;margin-top:8px"></div>` +
     `<div class="word-anim-controls" style="display:flex;gap:8px;justify-content:center;margin-top:6px">` +
-      `<button type="button" class="word-anim-play" style="background:var(--primary, #c8392c);color:#fff"></button>` +
+      `<button type="button" class="word-anim-play" style="background:linear-gradient(180deg, var(--fill-top, #c8392c), var(--fill-bottom, #a82e23));color:var(--on-primary, #fff)"></button>` +
       `<button type="button" class="word-anim-replay">${svgIcon('refresh', 16)} دوباره</button>` +
     `</div>` +
     `<div class="word-anim-note" style="font-size:12px;color:var(--muted, #8a8175);text-align:center;margin-top:6px">` +

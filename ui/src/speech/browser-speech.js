@@ -3,7 +3,7 @@
 // start watchdog with one retry without an explicit voice, and a hint on how
 // to install a Japanese voice. English and French take a short path.
 import { showToast } from '../widgets/toast.js';
-import { bilingualText } from '../widgets/text.js';
+import { bilingualText, ltrText } from '../widgets/text.js';
 import { state, startupApplied } from '../state/state.js';
 import { hasBridge } from '../state/bridge.js';
 
@@ -22,9 +22,16 @@ export const INSTALL_TOAST_BLOCK_MS = 4000;
 
 const MSG_UNSUPPORTED = 'پخش صدا پشتیبانی نمی‌شود.';
 const MSG_FAILED = 'پخش صدا ممکن نشد.';
-const INSTALL_HINT = 'لطفاً یک صدای ژاپنی نصب کن: Settings → Time & Language → Speech → Add voices → Japanese';
+// Each English run is isolated (bilingualText), so the Persian sentence and
+// the menu path keep their order in a right-to-left message.
+const INSTALL_HINT = bilingualText('لطفاً یک صدای ژاپنی نصب کن',
+  'Settings → Time & Language → Speech → Add voices → Japanese');
 const STARTUP_TITLE = 'صدای ژاپنی یافت نشد';
-const STARTUP_HINT = 'برای پخش تلفظ‌ها یک صدای ژاپنی نصب کن — Settings → Download Japanese Voice — یا: Windows Settings → Time & Language → Speech → Add voices → Japanese';
+const STARTUP_HINT = bilingualText('برای پخش تلفظ‌ها یک صدای ژاپنی نصب کن',
+  'Settings → Download Japanese Voice, or Windows Settings → Time & Language → Speech → Add voices → Japanese');
+// A plain browser: the voices are the system's, whatever the system is.
+const BROWSER_HINT = bilingualText('این مرورگر صدای ژاپنی ندارد؛ یک صدای ژاپنی در تنظیمات گفتار سیستم نصب کن',
+  "install a Japanese voice in the system's speech settings");
 // On Linux the web view's own voices have no Japanese and there is nothing
 // to install: what helps is the high-quality (online) voice.
 const LINUX_STARTUP_HINT = bilingualText(
@@ -37,16 +44,18 @@ const LINUX_OFFLINE_HINT = bilingualText(
   'صدای «با کیفیت» (آنلاین) در دسترس نبود و صدا‌های این سیستم ژاپنی ندارند؛ اتصال اینترنت را بررسی کن',
   'the high-quality voice needs the internet');
 
-// The hints for the system the page runs on (the host says which; a plain
-// browser and Windows get the Windows wording).
+// The hints for the system the page runs on (the host says which; null is a
+// plain browser, which gets no system's menu path).
 //   startupVoiceHint: the start-up toast's description, or null for no toast:
 //     on Linux with the high-quality voice already chosen there is nothing to ask.
 //   installVoiceHint: the description of the install-voice toast.
 export function startupVoiceHint(platform, audioMode) {
+  if (platform == null) return BROWSER_HINT;
   if (platform !== 'linux') return STARTUP_HINT;
   return audioMode === 'server' ? null : LINUX_STARTUP_HINT;
 }
 export function installVoiceHint(platform, audioMode) {
+  if (platform == null) return BROWSER_HINT;
   if (platform !== 'linux') return INSTALL_HINT;
   return audioMode === 'server' ? LINUX_OFFLINE_HINT : LINUX_INSTALL_HINT;
 }
@@ -145,7 +154,7 @@ export function showInstallJapaneseVoiceToast(detail) {
   ttsToastShownRecently = true;
   setTimeout(() => { ttsToastShownRecently = false; }, INSTALL_TOAST_BLOCK_MS);
   const hint = installVoiceHint(state.platform, state.audioMode);
-  showToast(MSG_FAILED, 'error', detail ? `${hint} (${detail})` : hint);
+  showToast(MSG_FAILED, 'error', detail ? `${hint} (${ltrText(detail)})` : hint);
 }
 
 // Voice probing from script start: at once, on every change of the voice

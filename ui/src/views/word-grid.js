@@ -4,6 +4,7 @@
 import { escapeHtml } from '../widgets/escape.js';
 import { svgIcon } from '../widgets/icons.js';
 import { buildCustomSelect } from '../widgets/select.js';
+import { installRovingGrid } from '../widgets/roving.js';
 import { faDigits, ltr, ltrText } from '../widgets/text.js';
 import { multilangWordKey, genderLabel } from '../content/multilang.js';
 import { playAudio } from '../speech/index.js';
@@ -20,59 +21,22 @@ export function categoryLabel(cat) {
 
 // The themed category select inside `host`. cfg: { id, categories, value,
 // onchange(id), before }, where `before` lists entries ({ value, label })
-// placed ahead of the categories (an "all" entry, say). The menu is operable from the keyboard: opened with
-// Enter or Space on its button, arrows and Home/End move between entries,
-// Enter or Space chooses, Escape or Tab closes. When a choice made from the
-// keyboard rebuilds the view, focus returns to the new button of the same id.
+// placed ahead of the categories (an "all" entry, say). The keyboard is the
+// shared listbox's (widgets/select.js). When a choice made from the keyboard
+// rebuilds the view, focus returns to the new button of the same id.
 export function buildCategorySelect(host, cfg) {
   if (!host) return;
   const btnId = `${cfg.id}-btn`;
   buildCustomSelect(host, {
     id: cfg.id,
     value: cfg.value,
+    label: 'دسته — Category',
     options: [...(cfg.before || []), ...(cfg.categories || []).map((c) => ({ value: c.id, label: categoryLabel(c) }))],
     onchange(value) {
       const fromKeyboard = host.contains(document.activeElement);
       if (cfg.onchange) cfg.onchange(value);
       if (fromKeyboard) document.getElementById(btnId)?.focus();
     },
-  });
-  const btn = host.querySelector('.custom-dropdown-btn');
-  const menu = host.querySelector('.fixed-dropdown-menu');
-  if (!btn || !menu) return;
-  btn.setAttribute('aria-haspopup', 'listbox');
-  menu.setAttribute('role', 'listbox');
-  const items = () => Array.from(menu.querySelectorAll('.dd-item'));
-  for (const item of items()) {
-    item.tabIndex = -1;
-    item.setAttribute('role', 'option');
-    item.setAttribute('aria-selected', item.classList.contains('active') ? 'true' : 'false');
-  }
-  const isOpen = () => menu.style.display === 'block';
-  const close = () => { menu.style.display = 'none'; btn.focus(); };
-  // A click from the keyboard (detail 0) that opened the menu moves focus
-  // into it, onto the current entry.
-  btn.addEventListener('click', (e) => {
-    if (e.detail !== 0 || !isOpen()) return;
-    const list = items();
-    (list.find((x) => x.classList.contains('active')) || list[0])?.focus();
-  });
-  btn.addEventListener('keydown', (e) => {
-    if (e.key === 'ArrowDown' && !isOpen()) { e.preventDefault(); btn.click(); }
-  });
-  menu.addEventListener('keydown', (e) => {
-    const list = items();
-    const i = list.indexOf(document.activeElement);
-    let next = -1;
-    if (e.key === 'ArrowDown') next = Math.min(list.length - 1, i + 1);
-    else if (e.key === 'ArrowUp') next = Math.max(0, i - 1);
-    else if (e.key === 'Home') next = 0;
-    else if (e.key === 'End') next = list.length - 1;
-    else if ((e.key === 'Enter' || e.key === ' ') && i >= 0) { e.preventDefault(); list[i].click(); return; }
-    else if (e.key === 'Escape' || e.key === 'Tab') { e.preventDefault(); close(); return; }
-    else return;
-    e.preventDefault();
-    list[next]?.focus();
   });
 }
 
@@ -173,26 +137,11 @@ export function bindWordColumn(column, { selectId, categories, value, onCategory
 
 export const CATEGORY_SELECT_HOST = '<div class="custom-select-host vl-cat-select"></div>';
 
-// Arrow keys move focus between the buttons of a CSS grid: up and down by
-// one row, left and right by one cell in reading order (right to left).
+// Arrow keys move focus between the buttons of a grid by where they are
+// drawn (in this right-to-left grid ArrowRight goes to the previous word),
+// and the grid is one Tab stop (widgets/roving.js).
 export function bindGridArrows(grid, selector) {
-  if (!grid) return;
-  grid.addEventListener('keydown', (e) => {
-    const step = { ArrowLeft: 1, ArrowRight: -1, ArrowDown: 0, ArrowUp: 0 }[e.key];
-    if (step === undefined) return;
-    const items = Array.from(grid.querySelectorAll(selector));
-    const i = items.indexOf(document.activeElement);
-    if (i < 0) return;
-    const cols = getComputedStyle(grid).gridTemplateColumns.split(' ').filter(Boolean).length || 1;
-    const rtl = getComputedStyle(grid).direction === 'rtl';
-    let delta = step * (rtl ? 1 : -1);
-    if (e.key === 'ArrowDown') delta = cols;
-    if (e.key === 'ArrowUp') delta = -cols;
-    const target = items[i + delta];
-    if (!target) return;
-    e.preventDefault();
-    target.focus();
-  });
+  installRovingGrid(grid, selector);
 }
 
 // Replaces the content of `el`, and when focus was on one of its elements

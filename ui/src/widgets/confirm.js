@@ -1,11 +1,14 @@
-// The yes/no dialog on #confirm-modal. One answer is pending at a time:
+import { openDialog, closeDialog } from './dialog.js';
+
+// The yes/no dialog on #confirm-modal, a modal (widgets/dialog.js): Escape
+// answers no, and focus starts on "no", the harmless answer. One answer is pending at a time:
 // opening it again replaces the earlier request, which then never settles.
 let pending = null;
 let wired = false;
 
 function answer(value) {
   const overlay = document.getElementById('confirm-modal');
-  if (overlay) overlay.style.display = 'none';
+  if (overlay) closeDialog(overlay);
   if (pending) {
     const resolve = pending;
     pending = null;
@@ -38,6 +41,6 @@ export function showConfirmModal(opts = {}) {
   if (yes) yes.className = opts.danger ? 'danger' : '';
   const no = document.getElementById('confirm-no');
   if (no) no.className = 'ghost';
-  if (overlay) overlay.style.display = 'flex';
+  if (overlay) openDialog(overlay, { onEscape: () => answer(false), focus: no });
   return new Promise((resolve) => { pending = resolve; });
 }

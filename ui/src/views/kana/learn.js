@@ -48,7 +48,7 @@ function exampleRow(ex) {
 }
 
 function block(fa, en, body, cls = '') {
-  return `<section class="detail-block${cls}"><h3 class="detail-block-title fa-text">${bilingual(fa, en)}</h3>${body}</section>`;
+  return `<section class="detail-block${cls}"><h2 class="detail-block-title fa-text">${bilingual(fa, en)}</h2>${body}</section>`;
 }
 
 function learnedLabel(learned) {

@@ -78,7 +78,7 @@ export const JAA_AUDIO_VIEW_HTML = `
           </table>
         </div>
         <div class="examples-section scrollable">
-          <h3 class="section-title">کلمات مثال — <bdi dir="ltr">Example Words</bdi></h3>
+          <h2 class="section-title">کلمات مثال — <bdi dir="ltr">Example Words</bdi></h2>
           <div id="audio-examples"></div>
         </div>
         <div id="audio-playing-indicator" class="audio-playing-indicator hidden" role="status">
@@ -197,6 +197,7 @@ export function bindJAAudioHandlers() {
     id: 'audio-script-filter',
     value: JAA_AUDIO_STATE.scriptFilter,
     options: SCRIPT_OPTIONS,
+    label: 'خط — Script',
     onchange: (v) => {
       JAA_AUDIO_STATE.scriptFilter = v;
       renderAudio();
@@ -215,6 +216,7 @@ export function bindJAAudioHandlers() {
     id: 'audio-speed',
     value: JAA_AUDIO_STATE.speed,
     options: SPEED_OPTIONS,
+    label: 'سرعت پخش — Speed',
     onchange: (v) => { JAA_AUDIO_STATE.speed = v; },
   });
 

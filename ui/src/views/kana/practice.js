@@ -82,7 +82,7 @@ function deskHtml(rec) {
         `<p class="wg-note fa-text">نحوه‌ی نوشتن «${isolate(rec.char)}» (${ltr(rec.romaji)}) را ببین و بعد خودت روی بوم بکش.</p>` +
       '</div>' +
     '</div>' +
-    `<section class="detail-block"><h3 class="detail-block-title fa-text">${bilingual('ترتیب خطوط', 'Stroke Order')}</h3>` +
+    `<section class="detail-block"><h2 class="detail-block-title fa-text">${bilingual('ترتیب خطوط', 'Stroke Order')}</h2>` +
       '<div id="practice-stroke-list"></div></section>' +
   '</div>';
 }

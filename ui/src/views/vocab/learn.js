@@ -177,11 +177,11 @@ export function renderMultilangLearnDetail() {
         `<div class="vl-card" dir="rtl"><div class="vl-card-label">فارسی</div><div class="vl-card-text">${escapeHtml(w.meaning_fa)}</div></div>` +
       '</div>' +
       '<div class="detail-block">' +
-        `<div class="vl-block-head"><h3>انیمیشن نوشتن · ${ltr('Writing Animation')}</h3><span class="vl-count-badge" dir="ltr">${countLabel(n, 'letter', 'letters')}</span></div>` +
+        `<div class="vl-block-head"><h2 class="vl-block-title">انیمیشن نوشتن · ${ltr('Writing Animation')}</h2><span class="vl-count-badge" dir="ltr">${countLabel(n, 'letter', 'letters')}</span></div>` +
         '<div id="vl-learn-word-animator" class="vl-animator"></div>' +
       '</div>' +
       '<div class="detail-block">' +
-        `<h3>جمله‌ی مثال · ${ltr('Example Sentence')}</h3>` +
+        `<h2 class="vl-block-title">جمله‌ی مثال · ${ltr('Example Sentence')}</h2>` +
         `<div class="vl-example-row"><div class="vl-example" dir="ltr">${escapeHtml(displayText(w.example))}</div>${speechButtonHtml(w.example, 'تلفظ مثال', false)}</div>` +
         '<div class="vl-example-cards">' +
           (exampleEn ? `<div class="vl-card vl-card-sm" dir="ltr"><div class="vl-card-label">English</div><div class="vl-card-text">${escapeHtml(exampleEn)}</div></div>` : '') +
@@ -210,7 +210,7 @@ export function renderMultilangLearnLetterDetail(panel, lang) {
         '</div>' +
       '</div>' +
       '<div class="detail-block">' +
-        `<div class="vl-block-head"><h3>انیمیشن نوشتن · ${ltr('Writing Animation')}</h3><span class="vl-count-badge" dir="ltr">${countLabel(n, 'stroke', 'strokes')}</span></div>` +
+        `<div class="vl-block-head"><h2 class="vl-block-title">انیمیشن نوشتن · ${ltr('Writing Animation')}</h2><span class="vl-count-badge" dir="ltr">${countLabel(n, 'stroke', 'strokes')}</span></div>` +
         '<div id="vl-learn-letter-animator" class="vl-animator"></div>' +
       '</div>' +
       '<div class="detail-block vl-note" dir="rtl">' +

@@ -199,7 +199,7 @@ function examplesHtml(flat) {
     ? `<p class="vl-audio-note">نمایش ${faDigits(EXAMPLE_LIMIT)} جمله از ${faDigits(flat.length)} کلمه‌ی فیلتر‌شده.</p>`
     : '';
   return '<div class="vl-audio-examples">' +
-    `<h3 class="section-title"><span class="ico">${svgIcon('play', 16)}</span> ${bilingual('تلفظ جملات مثال', 'Example Sentence Pronunciation', ' · ')}</h3>` +
+    `<h2 class="section-title"><span class="ico">${svgIcon('play', 16)}</span> ${bilingual('تلفظ جملات مثال', 'Example Sentence Pronunciation', ' · ')}</h2>` +
     `<div class="vl-audio-example-grid">${cards}</div>${note}</div>`;
 }
 
@@ -224,7 +224,7 @@ export function viewHtml(lang, ml, cats, flat) {
     '</div>' +
     '<div class="vl-audio-body scrollable">' +
     '<div class="card vl-audio-intro">' +
-    `<h3 class="section-title"><span class="ico">${svgIcon('sound', 18)}</span> تلفظ واژگان · ${escapeHtml(lang.name_fa)}</h3>` +
+    `<h2 class="section-title"><span class="ico">${svgIcon('sound', 18)}</span> تلفظ واژگان · ${escapeHtml(lang.name_fa)}</h2>` +
     `<p class="fa-text">${INTRO_FA}</p><p class="en-text">${INTRO_EN}</p></div>` +
     '<div class="vl-audio-sections scrollable">' +
     (cats.length ? cats.map((c) => sectionHtml(c, withEn)).join('') : `<p class="vl-audio-empty">${NO_MATCH}</p>`) +
@@ -244,7 +244,7 @@ function buildCategorySelect(host, lang, value, onchange) {
   for (const c of lang.categories || []) {
     options.push({ value: c.id, label: `${bilingualText(c.title_fa, c.title_en)} (${faDigits(c.words.length)})` });
   }
-  buildCustomSelect(host, { id: 'vl-audio-cat', value, options, onchange });
+  buildCustomSelect(host, { id: 'vl-audio-cat', value, options, onchange, label: 'دسته — Category' });
 }
 
 let searchTimer = null;

@@ -118,7 +118,7 @@ export function renderMultilangPracticeDetail() {
         '<p class="vl-dc-note">کلمه را با ماوس یا انگشت روی بوم بکش. سعی کن روی خطوط راهنما (کم‌رنگ) بمانی. وقتی تمام شد، دکمه‌ی «بررسی» را بزن تا امتیاز بگیری.</p>' +
       '</div>' +
       '<div class="detail-block vl-practice-example">' +
-        `<div class="vl-block-head"><h3>${ltr('Example')} · مثال</h3>${speechButtonHtml(w.example, 'تلفظ مثال', false)}</div>` +
+        `<div class="vl-block-head"><h2 class="vl-block-title">${ltr('Example')} · مثال</h2>${speechButtonHtml(w.example, 'تلفظ مثال', false)}</div>` +
         `<div class="vl-example vl-example-sm" dir="ltr">${escapeHtml(displayText(w.example))}</div>` +
         (shownExampleEn(w) ? `<div class="vl-example-tr" dir="ltr">${escapeHtml(shownExampleEn(w))}</div>` : '') +
         `<div class="vl-example-tr" dir="rtl">${escapeHtml(w.example_fa)}</div>` +
