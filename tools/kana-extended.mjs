@@ -287,7 +287,7 @@ export function buildExtended() {
       pron_en: 'a short stop: the next consonant is doubled (kk, tt, ss, pp)',
       pron_fa: 'مکث کوتاه — صامت بعدی دوتایی (مشدد) خوانده می‌شود',
       desc_en: `Small ${ch} is not read as tsu: it holds the next consonant for a beat, and romaji writes that consonant twice (きって kitte); before ch it is written t (どっち dotchi).`,
-      desc_fa: `${ch} کوچک «تسو» خوانده نمی‌شود: صامت بعدی را یک ضرب نگه می‌دارد، مثل تشدید، و در رومیجی آن صامت دو بار نوشته می‌شود (きって kitte)؛ پیش از ch به صورت t نوشته می‌شود (どっち dotchi).`,
+      desc_fa: `${ch} کوچک «تسو» خوانده نمی‌شود: صامت بعدی را یک ضرب نگه می‌دارد، مثل تشدید، و در روماجی آن صامت دو بار نوشته می‌شود (きって kitte)؛ پیش از ch به صورت t نوشته می‌شود (どっち dotchi).`,
       strokes: smallStrokes(ch, big),
       examples: examplesFor(ch, words),
     }));
@@ -297,7 +297,7 @@ export function buildExtended() {
     pron_en: 'makes the vowel before it long (aa, ii, uu, ee, oo)',
     pron_fa: 'کشیدن مصوت — مصوت قبلی دو برابر کشیده می‌شود',
     desc_en: 'The long-vowel mark of katakana: the vowel before it lasts twice as long, and romaji writes that vowel twice (ケーキ keeki, コーヒー koohii).',
-    desc_fa: 'علامت کشش در کاتاکانا: مصوت پیش از آن دو برابر کشیده می‌شود و در رومیجی آن مصوت دو بار نوشته می‌شود (ケーキ keeki، コーヒー koohii).',
+    desc_fa: 'علامت کشش در کاتاکانا: مصوت پیش از آن دو برابر کشیده می‌شود و در روماجی آن مصوت دو بار نوشته می‌شود (ケーキ keeki، コーヒー koohii).',
     strokes: [{ direction_en: 'One straight line through the middle, Left to right', direction_fa: 'یک خط صاف از وسط، از چپ به راست', type: 'horizontal' }],
     examples: examplesFor('ー', words),
   }));
@@ -309,8 +309,8 @@ export function buildExtended() {
       ? 'romaji keeps the spelling: ei (えいが eiga).'
       : ch === 'おう' ? 'romaji keeps the spelling: ou (きょう kyou).' : `romaji writes it ${romaji}.`;
     const noteFa = ch === 'えい'
-      ? 'رومیجی همان املا را نگه می‌دارد: ei (えいが eiga).'
-      : ch === 'おう' ? 'رومیجی همان املا را نگه می‌دارد: ou (きょう kyou).' : `در رومیجی ${romaji} نوشته می‌شود.`;
+      ? 'روماجی همان املا را نگه می‌دارد: ei (えいが eiga).'
+      : ch === 'おう' ? 'روماجی همان املا را نگه می‌دارد: ou (きょう kyou).' : `در روماجی ${romaji} نوشته می‌شود.`;
     add(record({
       char: ch, romaji, set: 'small', group: 'long', script: 'hiragana',
       pron_en: `${doubled} (a long ${v}, held twice as long)`,

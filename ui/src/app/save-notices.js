@@ -15,8 +15,8 @@ const FILE = { progress: 'فایل پیشرفت', settings: 'فایل تنظیم
 
 export function saveFailureNotice(kind, reason) {
   const fa = kind === 'settings'
-    ? 'تنظیمات تا بستن برنامه برقرار می‌ماند و با تغییر بعدی دوباره ذخیره می‌شود. فضای خالی دیسک و اجازه‌ی نوشتن در پوشه‌ی خانه را بررسی کنید.'
-    : 'کار شما در برنامه نگه داشته شده و با تغییر بعدی دوباره ذخیره می‌شود. فضای خالی دیسک و اجازه‌ی نوشتن در پوشه‌ی خانه را بررسی کنید و تا ذخیره‌ی موفق برنامه را نبندید.';
+    ? 'تنظیمات تا بستن برنامه برقرار می‌ماند و با تغییر بعدی دوباره ذخیره می‌شود. فضای خالی دیسک و اجازه‌ی نوشتن در پوشه‌ی خانه را بررسی کن.'
+    : 'کارت در برنامه نگه داشته شده و با تغییر بعدی دوباره ذخیره می‌شود. فضای خالی دیسک و اجازه‌ی نوشتن در پوشه‌ی خانه را بررسی کن و تا ذخیره‌ی موفق برنامه را نبند.';
   const en = kind === 'settings'
     ? '(Settings were not saved; they are saved again with your next change.)'
     : '(Progress was not saved; it is kept in the app and saved again with your next change.)';
@@ -30,7 +30,7 @@ export function damagedFileNotice(notice) {
   const file = FILE[notice.file] || FILE.progress;
   const detail = notice.copy
     ? `نسخه‌ای بی‌کم‌وکاست از آن در این مسیر نگه داشته شد:${pathLine(notice.copy)}`
-    : `برنامه چیزی روی آن ذخیره نمی‌کند تا آن را جابه‌جا یا درست کنید:${pathLine(notice.path || '')}`;
+    : `برنامه چیزی روی آن ذخیره نمی‌کند تا آن را جابه‌جا یا درست کنی:${pathLine(notice.path || '')}`;
   return { title: `${file} خوانده نشد: ${ltr(notice.reason || '')}`, detail, closable: true };
 }
 

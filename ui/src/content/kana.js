@@ -81,7 +81,7 @@ export const KANA_SETS = deepFreeze({
   small: {
     name_en: 'Small tsu & long vowels', name_fa: 'تسوی کوچک و مصوت کشیده',
     groups: ['sokuon', 'long'],
-    rule_fa: 'っ کوچک خوانده نمی‌شود: صامت بعدی را مشدد می‌کند و رومیجی آن صامت را دو بار می‌نویسد (きって kitte، がっこう gakkou). مصوت کشیده دو برابر طول می‌کشد: در کاتاکانا با ー (ケーキ keeki)، در هیراگانا با یک مصوت اضافه (おかあさん okaasan، おおきい ookii). «او» پس از ستون «اُ» و «ای» پس از ستون «اِ» هم کشش‌اند ولی رومیجی املای آن‌ها را نگه می‌دارد: きょう kyou، えいが eiga.',
+    rule_fa: 'っ کوچک خوانده نمی‌شود: صامت بعدی را مشدد می‌کند و روماجی آن صامت را دو بار می‌نویسد (きって kitte، がっこう gakkou). مصوت کشیده دو برابر طول می‌کشد: در کاتاکانا با ー (ケーキ keeki)، در هیراگانا با یک مصوت اضافه (おかあさん okaasan، おおきい ookii). «او» پس از ستون «اُ» و «ای» پس از ستون «اِ» هم کشش‌اند ولی روماجی املای آن‌ها را نگه می‌دارد: きょう kyou، えいが eiga.',
     rule_en: 'Small っ is not read: it doubles the next consonant, and romaji writes it twice (きって kitte, がっこう gakkou). A long vowel lasts twice as long: ー in katakana (ケーキ keeki), an added vowel in hiragana (おかあさん okaasan, おおきい ookii). う after an o-column kana and い after an e-column kana are long vowels too, but romaji keeps their spelling: きょう kyou, えいが eiga.',
   },
 });
