@@ -175,7 +175,7 @@ TEST_F(BookHome, ALinkAtTheBooksNameIsReplacedOrRefusedNeverFollowed) {
   const std::string notes = home_ + "/notes.txt";
   std::ofstream(notes) << "my notes";
   fs::create_directory(downloads_);
-  const std::string book = downloads_ + "/kana-tovari-book-ja.pdf";
+  const std::string book = downloads_ + "/velmora-japanese-vocabulary.pdf";
   fs::create_symlink(notes, book);
   auto reply = parse(vl::downloadPDFFor("ja", lookup, folders()));
   EXPECT_EQ(reply, (nlohmann::json{{"path", book}, {"replaced_link", notes}, {"status", "ok"}}));
@@ -191,7 +191,7 @@ TEST_F(BookHome, ALinkAtTheBooksNameIsReplacedOrRefusedNeverFollowed) {
   fs::create_directory(shared);
   chmod(home_.c_str(), 0755);
   chmod(shared.c_str(), 01777);
-  const std::string planted = shared + "/kana-tovari-book-ja.pdf";
+  const std::string planted = shared + "/velmora-japanese-vocabulary.pdf";
   fs::create_symlink(notes, planted);
   ASSERT_EQ(lchown(planted.c_str(), 65534, 65534), 0);
   ASSERT_EQ(chown(notes.c_str(), 65533, 65533), 0);

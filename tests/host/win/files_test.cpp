@@ -259,21 +259,21 @@ TEST_F(PersianHome, BooksGoToDownloadsOrTheHomeFolder) {
   auto folders = [&] { return std::vector<std::string>{home_ + "\\Downloads", home_}; };
   // No Downloads folder: the home folder.
   auto reply = nlohmann::json::parse(vl::downloadPDFFor("fr", lookup, folders));
-  EXPECT_EQ(reply["path"], home_ + "\\kana-tovari-book-fr.pdf");
-  EXPECT_TRUE(existsW(L"kana-tovari-book-fr.pdf"));
+  EXPECT_EQ(reply["path"], home_ + "\\velmora-french-vocabulary.pdf");
+  EXPECT_TRUE(existsW(L"velmora-french-vocabulary.pdf"));
   // With one, the book goes there, and a second save replaces the first.
   ASSERT_TRUE(CreateDirectoryW((whome_ + L"\\Downloads").c_str(), nullptr));
   for (int i = 0; i < 2; ++i) {
     reply = nlohmann::json::parse(vl::downloadPDFFor("fr", lookup, folders));
     EXPECT_EQ(reply["status"], "ok");
-    EXPECT_EQ(reply["path"], home_ + "\\Downloads\\kana-tovari-book-fr.pdf");
+    EXPECT_EQ(reply["path"], home_ + "\\Downloads\\velmora-french-vocabulary.pdf");
     EXPECT_EQ(vl::readFile(reply["path"]).value_or(""), book);
   }
   EXPECT_EQ(vl::chooseFolder({home_ + "\\none", home_}), home_);
   // A missing book is an error reply, and nothing is written.
   reply = nlohmann::json::parse(vl::downloadPDFFor("en", lookup, folders));
   EXPECT_TRUE(reply.contains("error"));
-  EXPECT_FALSE(existsW(L"Downloads\\kana-tovari-book-en.pdf"));
+  EXPECT_FALSE(existsW(L"Downloads\\velmora-english-vocabulary.pdf"));
 }
 
 // Run by the windows_full_disk test alone: wine_run.sh starts the program
