@@ -156,7 +156,8 @@ test('contents and index lines link to the page they print; the kana chart links
     // Contents: page 2 on, up to the first page without links.
     const contents = [];
     for (let p = 2; pages[p - 1].links.length; p++) contents.push(...pages[p - 1].links.map((l) => ({ ...l, page: p })));
-    const sections = c.lang.categories.length + 1 + (c.code === 'ja' ? 0 : 1);  // categories, index, reading key
+    const keyed = data.readingKey[c.code] ? 1 : 0;
+    const sections = c.lang.categories.length + 1 + keyed;  // categories, index, reading key
     assert.equal(contents.length, sections, c.file);
     for (const l of contents) {
       // The page number stands at the line's left end.
@@ -168,7 +169,7 @@ test('contents and index lines link to the page they print; the kana chart links
     }
     // The category a contents line names starts on the page it links to.
     for (const [i, cat] of c.lang.categories.entries()) {
-      const l = contents[i + (c.code === 'ja' ? 0 : 1)];
+      const l = contents[i + keyed];
       assert.ok(textIn(path, l.page, l.rect).includes(cat.title_en), `${c.file}: line of ${cat.title_en}`);
       assert.ok(pageText(path, l.dest).includes(cat.title_en),
         `${c.file}: ${cat.title_en} on page ${l.dest}`);
@@ -254,7 +255,11 @@ test('vocabulary books: no repetition, the reading key, categories flowing on', 
     const key = data.readingKey[c.code];
     if (key) {
       assert.ok(text.includes('Reading key'), c.file);
-      for (const r of key.rows) assert.ok(text.includes(r.sample), `${c.file}: ${r.sample}`);
+      // Each symbol of a row's sample: a long sample wraps in its column, and
+      // a short one such as "a · e · i · o" comes out without its gaps.
+      for (const r of key.rows) {
+        for (const sym of r.sample.split('·').map((t) => t.trim())) assert.ok(text.includes(sym), `${c.file}: ${sym} of ${r.sample}`);
+      }
     } else {
       assert.ok(!text.includes('Reading key'), c.file);
     }

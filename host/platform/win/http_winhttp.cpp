@@ -285,11 +285,18 @@ Response get(const Request& request) {
   // Waits for the completion of the step just started; false on an error or
   // when the deadline passed.
   bool expired = false;
-  auto await = [&](DWORD expected) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  bool noAnswer = false;
+  // A server that takes the request and says nothing is given up on sooner
+  // than the whole exchange's time: the answer's headers have their own limit.
+  const bool firstByteLimit = request.firstByteTimeoutMs > 0 && request.firstByteTimeoutMs < request.timeoutMs;
+  auto answerBy = deadline;
+  auto await = [&](DWORD expected, bool untilAnswer = false) {
+    const auto until = untilAnswer ? std::min(deadline, answerBy) : deadline;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
     if (left < 0) left = 0;
     if (WaitForSingleObject(x->step, static_cast<DWORD>(left)) != WAIT_OBJECT_0) {
       expired = true;
+      noAnswer = untilAnswer && until < deadline;
       return false;
     }
     if (x->status == WINHTTP_CALLBACK_STATUS_REQUEST_ERROR) {
@@ -303,9 +310,10 @@ Response get(const Request& request) {
     return ok != FALSE;
   };
 
+  if (firstByteLimit) answerBy = Clock::now() + std::chrono::milliseconds(request.firstByteTimeoutMs);
   if (started(WinHttpSendRequest(req, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, context)) &&
-      await(WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE) && started(WinHttpReceiveResponse(req, nullptr)) &&
-      await(WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE)) {
+      await(WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE, true) && started(WinHttpReceiveResponse(req, nullptr)) &&
+      await(WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE, true)) {
     DWORD status = 0, size = sizeof status;
     if (WinHttpQueryHeaders(req, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX,
                             &status, &size, WINHTTP_NO_HEADER_INDEX))
@@ -328,7 +336,8 @@ Response get(const Request& request) {
     }
   }
   if (!r.ok) {
-    if (expired) r.error = tooLong;
+    if (noAnswer) r.error = "no answer within " + std::to_string(request.firstByteTimeoutMs) + " ms";
+    else if (expired) r.error = tooLong;
     else if (r.error.empty()) r.error = "the exchange ended unexpectedly";
   }
   // Closing cancels whatever is under way; the exchange is not touched here

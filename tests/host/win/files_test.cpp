@@ -291,15 +291,16 @@ TEST_F(PersianHome, FullDiskKeepsThePreviousFileAndLeavesNoTemporary) {
   EXPECT_EQ(get("book.pdf"), "old");
   EXPECT_FALSE(anyTemporary());
 
-  // The store: the change stays in memory, the file as it was, and the reply
-  // the page gets is the one it gets today.
+  // The store: the change stays in memory, the file as it was, and the page
+  // is told the save failed.
   vl::Store store(home_);
   put(".velmora_language_progress.json", R"({"entries":{"ア":{"learned":true}}})");
   store.loadProgress();
   std::string entries;
   for (int i = 0; entries.size() < tooBig; ++i)
     entries += (i ? "," : "") + std::string("\"k") + std::to_string(i) + "\":{\"stars\":1}";
-  EXPECT_EQ(store.bridgeSaveProgress("{\"entries\":{" + entries + "}}"), R"({"status":"ok"})");
+  const std::string reply = store.bridgeSaveProgress("{\"entries\":{" + entries + "}}");
+  EXPECT_NE(reply.find("\"error\":\"cannot write"), std::string::npos) << reply;
   EXPECT_GT(store.progress()->size(), 1000u);
   EXPECT_EQ(get(".velmora_language_progress.json"), R"({"entries":{"ア":{"learned":true}}})");
   EXPECT_FALSE(anyTemporary());
