@@ -207,6 +207,7 @@ export function bindJAAudioHandlers() {
     id: 'audio-set-filter',
     value: JAA_AUDIO_STATE.setFilter,
     options: SET_OPTIONS,
+    label: 'مجموعه‌ی کانا — Kana set',
     onchange: (v) => {
       JAA_AUDIO_STATE.setFilter = v;
       renderAudio();
