@@ -59,6 +59,7 @@ test('language and theme changed with the keyboard alone', async () => {
 
     // ArrowDown opens too; Space chooses.
     await page.keyboard.press('ArrowDown');
+    await page.waitForFunction(() => document.activeElement?.closest('#theme-menu'));
     await page.keyboard.type('fo');
     assert.equal(await focused(page), 'forest');
     await page.keyboard.press(' ');
@@ -147,6 +148,8 @@ test('listening filter and speed menus from the keyboard', async () => {
     assert.ok(await rows() < all, 'the filter applied');
 
     await page.keyboard.press('Tab');
+    assert.equal(await focused(page), 'audio-set-filter-btn');
+    await page.keyboard.press('Tab');
     assert.equal(await focused(page), 'audio-speed-btn');
     const before = await page.locator('#audio-speed-btn .text').textContent();
     await page.keyboard.press('Space');
@@ -171,8 +174,9 @@ test('kana grid: one Tab stop, arrows by what is drawn, skip to the detail; prac
       return Infinity;
     })();
     // the other tabs, the two header buttons, the skip, the script switch,
-    // the grid as one stop, then the panel (it was 54 with a stop per tile)
-    assert.ok(presses <= 10, `${presses} Tabs to the detail panel`);
+    // the four buttons of the kana-set switch, the grid as one stop, then
+    // the panel (it was 54 with a stop per tile)
+    assert.ok(presses <= 15, `${presses} Tabs to the detail panel`);
 
     // The skip button goes there in one step.
     await page.focus('#view-learn .skip-link');
