@@ -107,7 +107,10 @@ export function wireListbox(btn, menu, { label, labelledBy } = {}) {
   else if (label) menu.setAttribute('aria-label', label);
   markOptions(menu);
 
-  const close = () => { setShown(menu, false); btn.focus(); };
+  // Letters typed to find an entry; a closed menu forgets them.
+  let typed = '';
+  let typedAt = 0;
+  const close = () => { setShown(menu, false); typed = ''; btn.focus(); };
   btn.addEventListener('keydown', (e) => {
     if ((e.key === 'ArrowDown' || e.key === 'ArrowUp') && !isShown(menu)) {
       e.preventDefault();
@@ -116,8 +119,6 @@ export function wireListbox(btn, menu, { label, labelledBy } = {}) {
     }
   });
 
-  let typed = '';
-  let typedAt = 0;
   menu.addEventListener('keydown', (e) => {
     const list = options(menu);
     const i = list.indexOf(document.activeElement);
