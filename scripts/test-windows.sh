@@ -25,19 +25,21 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   wineboot -i >/dev/null 2>&1
   echo "windows: Wine's first start (a new prefix) took ${SECONDS}s"
 fi
-# One server for the whole run keeps each test program's start short.
-wineserver -p 30 >/dev/null 2>&1 || true  # (already running after a first start)
-trap 'wineserver -k 2>/dev/null || true' EXIT
-# Wine's services start with the first program of a session and stay; started
-# here, they do not hold a test's output (and CTest with it) open.
-wineboot >/dev/null 2>&1 </dev/null || true
-
 SECONDS=0
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVL_BUILD_TESTS=ON -DVL_NATIVE_BUILD_DIR="$PWD/build/host" \
   -DVL_WINEPREFIX="$WINEPREFIX" >/dev/null
 cmake --build build/windows -j"$(nproc)"
 echo "windows: the cross build took ${SECONDS}s"
+
+# One server for the whole test run (started after the build, which can take
+# longer than any grace period) keeps each test program's start short; it is
+# ended on exit.
+wineserver -p >/dev/null 2>&1 || true
+trap 'wineserver -k 2>/dev/null || true' EXIT
+# Wine's services start with the first program of a session and stay; started
+# here, outside CTest, they do not hold a test's output (and CTest with it) open.
+wineboot >/dev/null 2>&1 </dev/null || true
 
 SECONDS=0
 status=0

@@ -18,13 +18,19 @@ coproc BROKER { exec node "$here/../fixture_broker.mjs"; }
 read -r line <&"${BROKER[0]}"
 export VL_FIXTURE_BROKER="127.0.0.1:${line#PORT }"
 
+# The program's output goes through a file: a Wine service the program starts
+# (when no session runs yet) inherits its output and outlives it, and would
+# hold CTest's pipe open until the time-out.
+out=$(mktemp)
 status=0
 if [[ -n "${VL_FILE_SIZE_LIMIT_KB:-}" ]]; then
   "$wineserver" -p 5 >/dev/null 2>&1 || true
-  ( trap '' XFSZ; ulimit -f "$VL_FILE_SIZE_LIMIT_KB"; exec "$wine" "$@" ) || status=$?
+  ( trap '' XFSZ; ulimit -f "$VL_FILE_SIZE_LIMIT_KB"; exec "$wine" "$@" ) >"$out" 2>&1 || status=$?
 else
-  "$wine" "$@" || status=$?
+  "$wine" "$@" >"$out" 2>&1 || status=$?
 fi
+cat "$out"
+rm -f "$out"
 broker_pid=$BROKER_PID
 exec {BROKER[1]}>&-  # the broker ends when its input closes
 wait "$broker_pid" 2>/dev/null || true
