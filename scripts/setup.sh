@@ -25,7 +25,9 @@ if [[ "${1:-}" == "--tests" ]]; then
   # metainfo and icons; dpkg-dev, lintian: build and check the Debian package.
   # mingw-w64, wine, wine64: the Windows build of the core and its tests
   # (scripts/test-windows.sh; GoogleTest is built from googletest's sources).
-  packages+=(googletest libgtest-dev xvfb xauth xdotool openbox chromium dbus-x11 gstreamer1.0-plugins-bad sqlite3 x11-apps
+  # ccache: the test command builds from a clean tree each time; compiled
+  # objects are kept between runs in ~/.cache/ccache.
+  packages+=(ccache googletest libgtest-dev xvfb xauth xdotool openbox chromium dbus-x11 gstreamer1.0-plugins-bad sqlite3 x11-apps
     poppler-utils qpdf desktop-file-utils appstream file dpkg-dev lintian mingw-w64 wine wine64)
 fi
 if [[ "${1:-}" == "--package" ]]; then
