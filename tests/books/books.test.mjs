@@ -174,20 +174,39 @@ test('contents and index lines link to the page they print; the kana chart links
       assert.ok(pageText(path, l.dest).includes(cat.title_en),
         `${c.file}: ${cat.title_en} on page ${l.dest}`);
     }
-    // Index: one linked line per word, the printed page being the word's page.
+    // Index: one line per word as written. The line's first link area holds
+    // the word and its first page, each further page has its own area; every
+    // area goes to the page it prints, and that page holds the word.
     const index = pages.filter((p) => p.page > contents.at(-1).page && p.links.length);
-    const lines = index.flatMap((p) => p.links.map((l) => ({ ...l, page: p.page })));
-    const words = c.lang.categories.flatMap((cat) => cat.words);
-    assert.equal(lines.length, words.length, c.file);
-    for (const l of lines.filter((_, i) => i % 37 === 0)) {
-      const t = textIn(path, l.page, l.rect);
-      const [, y0, x1, y1] = l.rect;
-      const printed = textIn(path, l.page, [x1 - 30, y0, x1, y1]).match(/[۰-۹]+/g);
-      assert.ok(printed && printed.length === 1, t);
-      assert.equal(l.dest, fromFaDigits(printed[0]), `${c.file}: index line ${t.trim()}`);
-      const word = t.replace(/[۰-۹]+/, '').trim();
-      assert.ok(pageText(path, l.dest).includes(word),
-        `${c.file}: ${word} on page ${l.dest}`);
+    const wordOf = (t) => t.replace(/[۰-۹،]+/g, '').trim();
+    const lines = [];
+    for (const p of index) {
+      for (const l of p.links) {
+        const t = textIn(path, p.page, l.rect);
+        const [x0, y0, x1, y1] = l.rect;
+        const printed = textIn(path, p.page, [Math.max(x0, x1 - 30), y0, x1, y1]).match(/[۰-۹]+/g);
+        assert.ok(printed && printed.length === 1, `${c.file}: ${t}`);
+        assert.equal(l.dest, fromFaDigits(printed[0]), `${c.file}: index line ${t.trim()}`);
+        if (wordOf(t)) lines.push({ word: wordOf(t), dests: [l.dest] });
+        else lines.at(-1).dests.push(l.dest);
+      }
+    }
+    const words = c.lang.categories.flatMap((cat) => cat.words.map((w) => w.word));
+    assert.deepEqual(lines.map((l) => l.word).sort(), [...new Set(words)].sort(), `${c.file}: one line per word`);
+    for (const l of lines.filter((_, i) => i % 37 === 0)) assert.ok(pageText(path, l.dests[0]).includes(l.word), `${c.file}: ${l.word} on page ${l.dests[0]}`);
+    // A word of two categories: one line whose pages are, in order, a page
+    // of each of its categories (one number when both are on one page).
+    const twice = [...new Set(words)].filter((w) => words.indexOf(w) !== words.lastIndexOf(w));
+    if (c.code !== 'ja') assert.ok(twice.length > 0, c.file);
+    const catStart = contents.slice(keyed, keyed + c.lang.categories.length).map((l) => l.dest);
+    for (const w of twice) {
+      const line = lines.find((l) => l.word === w);
+      const spans = c.lang.categories.flatMap((cat, i) => (cat.words.some((x) => x.word === w) ? [[catStart[i], catStart[i + 1] ?? Infinity]] : []));
+      const want = new Set(spans.map(([a, b]) => line.dests.find((d) => d >= a && d <= b)));
+      assert.ok(!want.has(undefined), `${c.file}: ${w} → ${line.dests} for ${JSON.stringify(spans)}`);
+      assert.deepEqual(line.dests, [...line.dests].sort((a, b) => a - b), w);
+      assert.equal(line.dests.length, new Set(line.dests).size, w);
+      for (const d of line.dests) assert.ok(pageText(path, d).includes(w), `${c.file}: ${w} on page ${d}`);
     }
   }
   // The kana book: a chart per script whose cells go to the kana's own page.

@@ -1123,6 +1123,28 @@ std::string sortKey(const std::string& word, const std::string& code) {
   return out;
 }
 
+// One line of a vocabulary book's index: a word as written and its entries
+// (their numbers in catalogue order). Words spelt alike are one line.
+struct IndexLine {
+  std::string key, word;
+  std::vector<size_t> entries;
+};
+
+std::vector<IndexLine> indexLines(const json& lang, const std::string& code) {
+  std::vector<IndexLine> lines;
+  std::map<std::string, size_t> byWord;
+  size_t n = 0;
+  for (const auto& c : lang["categories"])
+    for (const auto& w : c["words"]) {
+      const std::string word = str(w, "word");
+      auto [it, fresh] = byWord.emplace(word, lines.size());
+      if (fresh) lines.push_back({sortKey(word, code), word, {}});
+      lines[it->second].entries.push_back(n++);
+    }
+  std::stable_sort(lines.begin(), lines.end(), [](const IndexLine& a, const IndexLine& b) { return a.key < b.key; });
+  return lines;
+}
+
 void readingKey(Doc& d, const json& key, const json& t) {
   heading(d, str(t, "key_fa"), str(t, "key_en"), 20);
   d.para(str(key, "intro_fa"), Style{kBody, 11.5, false, kInk}, 2);
@@ -1214,24 +1236,19 @@ void vocabBook(PangoFontMap* fm, const json& data, const std::string& code, cons
     }
   }
 
-  // The index: every word in alphabetical order with its page, in two
-  // columns, each line linked to the word.
+  // The index: every word in alphabetical order with its pages, in two
+  // columns. A word that stands in more than one category (orange the
+  // colour and the fruit) has one line with each of its pages; the word and
+  // its first page link to its first place, each further page to its own.
   d.newPage();
   found.indexPage = d.page();
   d.outline(CAIRO_PDF_OUTLINE_ROOT, str(t, "index_fa") + " — " + str(t, "index_en"), d.y());
   heading(d, str(t, "index_fa"), str(t, "index_en"), 20);
-  struct Item {
-    std::string key, word;
-    size_t n;
-  };
-  std::vector<Item> items;
-  for (const auto& c : lang["categories"])
-    for (const auto& w : c["words"]) items.push_back({sortKey(str(w, "word"), code), str(w, "word"), items.size()});
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+  const std::vector<IndexLine> lines = indexLines(lang, code);
   const double colW = (kWidth - 24) / 2, lineH = 14.5;
   double top = d.y();
   int col = 0;
-  for (const auto& it : items) {
+  for (const auto& line : lines) {
     if (d.y() + lineH > kBottom) {
       if (col == 0) {
         col = 1;
@@ -1243,16 +1260,41 @@ void vocabBook(PangoFontMap* fm, const json& data, const std::string& code, cons
       }
     }
     const double x = kMargin + col * (colW + 24), y = d.y();
-    const auto place = it.n < plan.wordPlaces.size() ? plan.wordPlaces[it.n] : std::pair<int, double>{0, 0};
-    PangoLayout* lw = d.layout(it.word, Style{wordFamily, 9.5, false, kInk}, 0);
-    PangoLayout* lp = d.layout(faDigits(place.first), Style{kBody, 9.5, false, kAccent}, 0);
-    const double ww = std::min(Doc::width(lw), colW - 40), pw = Doc::width(lp);
+    // The word's places, one per page (a word twice on one page is one number).
+    std::vector<std::pair<int, double>> places;
+    for (size_t n : line.entries) {
+      const auto place = n < plan.wordPlaces.size() ? plan.wordPlaces[n] : std::pair<int, double>{0, 0};
+      if (places.empty() || places.back().first != place.first) places.push_back(place);
+    }
+    PangoLayout* lw = d.layout(line.word, Style{wordFamily, 9.5, false, kInk}, 0);
+    std::vector<PangoLayout*> numbers;
+    double numbersW = 0;
+    PangoLayout* sep = d.layout("، ", Style{kBody, 9.5, false, kMuted}, 0);
+    const double sepW = Doc::width(sep);
+    for (const auto& p : places) {
+      numbers.push_back(d.layout(faDigits(p.first), Style{kBody, 9.5, false, kAccent}, 0));
+      numbersW += Doc::width(numbers.back());
+    }
+    numbersW += sepW * static_cast<double>(numbers.size() - 1);
+    const double ww = std::min(Doc::width(lw), colW - 30 - numbersW);
     d.show(lw, x, y, kInk);
-    d.show(lp, x + colW - pw, y, kAccent);
-    d.leader(x + ww + 3, x + colW - pw - 3, y + 10.5);
-    d.link(x, y, colW, lineH, place.first, place.second);
+    d.leader(x + ww + 3, x + colW - numbersW - 3, y + 10.5);
+    // The page numbers in ascending order, the last at the column's end.
+    double nx = x + colW - numbersW;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      const double w = Doc::width(numbers[i]);
+      if (i > 0) {
+        d.show(sep, nx, y, kMuted);
+        nx += sepW;
+      }
+      d.show(numbers[i], nx, y, kAccent);
+      if (i == 0) d.link(x, y, nx + w - x, lineH, places[i].first, places[i].second);
+      else d.link(nx, y, w, lineH, places[i].first, places[i].second);
+      nx += w;
+      g_object_unref(numbers[i]);
+    }
+    g_object_unref(sep);
     g_object_unref(lw);
-    g_object_unref(lp);
     d.advance(lineH);
   }
   d.finish();
