@@ -27,15 +27,13 @@ const pageWords = (file, page) => once(`bbox:${file}`, () => run('pdftotext', '-
     .map((m) => ({ x: (Number(m[1]) + Number(m[3])) / 2, y: (Number(m[2]) + Number(m[4])) / 2, text: plain(unescapeXml(m[5])) }))))[page - 1];
 const allText = (file) => { pageText(file, 1); return memo.get(`text:${file}`).join('\f'); };
 
-// Titles of the outline entries (cairo writes them as UTF-16BE hex strings).
+// Titles of the outline entries, nested ones included, read through qpdf.
 function outlineTitles(file) {
-  const raw = readFileSync(file, 'latin1');
+  const { outlines } = JSON.parse(run('qpdf', '--json=2', '--json-key=outlines', file));
   const titles = [];
-  for (const m of raw.matchAll(/\/Title <FEFF([0-9A-F]*)>/g)) {
-    const bytes = Buffer.from(m[1], 'hex');
-    titles.push(bytes.swap16().toString('utf16le'));
-  }
-  return { titles, hasOutline: /\/Outlines \d+ 0 R/.test(raw) };
+  const walk = (list) => list.forEach((o) => { titles.push(o.title); walk(o.kids); });
+  walk(outlines);
+  return { titles, hasOutline: outlines.length > 0 };
 }
 
 const vocabCases = ['ja', 'en', 'fr'].map((code) => ({

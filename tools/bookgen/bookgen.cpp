@@ -23,6 +23,9 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
+#define POINTERHOLDER_TRANSITION 4  // qpdf: no PointerHolder in this code
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
 #include <chrono>
@@ -131,6 +134,7 @@ struct PathOp {
   double v[6];
 };
 struct Stroke {
+  std::string id;  // the kana and the stroke's number ("あ#1"), naming its drawings for reuse
   std::vector<std::vector<PathOp>> outlines;
   std::vector<std::pair<double, double>> clip;
   std::vector<std::pair<double, double>> median;
@@ -228,6 +232,7 @@ std::vector<Stroke> strokesOf(const json& k) {
   if (!k.contains("drawing")) return out;
   for (const auto& s : k["drawing"]) {
     Stroke st;
+    st.id = str(k, "char") + "#" + std::to_string(out.size() + 1);
     for (const auto& o : s["outlines"]) st.outlines.push_back(parsePath(o.get<std::string>()));
     st.clip = pairsOf(s["clip"]);
     st.median = pairsOf(s["median"]);
@@ -262,6 +267,16 @@ void alongMedian(const Stroke& s, double f, double& x, double& y, double& dx, do
 
 // ------------------------------------------------------------------ document
 
+void compact(const std::string& path);
+
+struct Place;
+void fillStroke(cairo_t* cr, const Stroke& s, const Place& at);
+// Kana in cells up to this size are painted from drawings of their strokes
+// made once per book (one per stroke and colour, each written into the file
+// once and placed wherever it is used); larger ones are drawn in place.
+constexpr double kStampBox = 100;
+constexpr double kStampScale = kStampBox * 0.88 / kKanaBox;
+
 // One PDF document being laid out. Every book is laid out twice: a first
 // pass without drawing finds the page each section, kana and word lands on
 // (for the contents, the index, the chart and the outline), the second draws.
@@ -285,6 +300,7 @@ class Doc {
     y_ = kTop;
   }
   ~Doc() {
+    for (auto& [key, pattern] : stamps_) cairo_pattern_destroy(pattern);
     g_object_unref(ctx_);
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
@@ -504,6 +520,10 @@ class Doc {
     cairo_fill(cr_);
   }
 
+  // Paints stroke `s` in colour `c` with the strokes' box origin at (ox, oy)
+  // and `k` points per box unit, from its drawing made on first use.
+  void stamp(const Stroke& s, Rgb c, double ox, double oy, double k);
+
   // Starts a new page when fewer than `h` points are left on this one.
   void need(double h) {
     if (y_ + h > kBottom) newPage();
@@ -522,6 +542,7 @@ class Doc {
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
       throw std::runtime_error(std::string("cannot write the book: ") + cairo_status_to_string(cairo_surface_status(surface_)));
     appendPdfUpdate(path_, links_, "fa");
+    compact(path_);
   }
 
   // Page numbers in Persian digits, omitted on the cover.
@@ -546,7 +567,33 @@ class Doc {
   int page_ = 1;
   double y_ = 0;
   std::vector<PdfLink> links_;
+  std::map<std::string, cairo_pattern_t*> stamps_;
 };
+
+// Rewrites a finished book as one compact file: the objects' dictionaries
+// packed into compressed object streams, the incremental update merged in.
+// It also mends the one fault of Cairo 1.16 that reusing drawings shows: a
+// page's resources name a reused drawing once per use (the same key again
+// and again), which qpdf --check reports; the rewrite keeps one entry. The
+// file's identifier is computed from its content, so the bytes stay the
+// same from run to run.
+void compact(const std::string& path) {
+  const std::string tmp = path + ".compact";
+  {
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processFile(path.c_str());
+    for (const auto& w : pdf.getWarnings())
+      if (w.getMessageDetail().find("dictionary has duplicated key") == std::string::npos)
+        throw std::runtime_error(std::string("the book as written: ") + w.what());
+    QPDFWriter writer(pdf, tmp.c_str());
+    writer.setObjectStreamMode(qpdf_o_generate);
+    writer.setStreamDataMode(qpdf_s_compress);
+    writer.setDeterministicID(true);
+    writer.write();
+  }
+  std::filesystem::rename(tmp, path);
+}
 
 std::string pdfDate() {
   std::time_t t = 1767225600;  // 2026-01-01T00:00:00Z
@@ -598,53 +645,90 @@ struct KanaMarks {
   bool currentNumber = false;  // a number at the start of the current stroke only
 };
 
-void strokePath(cairo_t* cr, const std::vector<PathOp>& ops) {
+// Where a drawing of the strokes' 1024-unit box lands on the page: scale and
+// origin. Points are placed on an eighth-of-a-point grid (finer than any
+// printer resolves), which keeps the written coordinates short: the
+// workbook's pages are mostly these paths.
+struct Place {
+  double ox, oy, k;
+  double x(double v) const { return std::round((ox + v * k) * 8) / 8; }
+  double y(double v) const { return std::round((oy + v * k) * 8) / 8; }
+};
+
+void strokePath(cairo_t* cr, const std::vector<PathOp>& ops, const Place& at) {
   for (const auto& o : ops) {
-    if (o.op == 'M') cairo_move_to(cr, o.v[0], o.v[1]);
-    else if (o.op == 'C') cairo_curve_to(cr, o.v[0], o.v[1], o.v[2], o.v[3], o.v[4], o.v[5]);
+    if (o.op == 'M') cairo_move_to(cr, at.x(o.v[0]), at.y(o.v[1]));
+    else if (o.op == 'C')
+      cairo_curve_to(cr, at.x(o.v[0]), at.y(o.v[1]), at.x(o.v[2]), at.y(o.v[3]), at.x(o.v[4]), at.y(o.v[5]));
     else cairo_close_path(cr);
   }
 }
 
-void fillStroke(cairo_t* cr, const Stroke& s) {
+void fillStroke(cairo_t* cr, const Stroke& s, const Place& at) {
   cairo_save(cr);
   if (!s.clip.empty()) {
     cairo_new_path(cr);
     for (size_t k = 0; k < s.clip.size(); ++k) {
-      if (k == 0) cairo_move_to(cr, s.clip[k].first, s.clip[k].second);
-      else cairo_line_to(cr, s.clip[k].first, s.clip[k].second);
+      if (k == 0) cairo_move_to(cr, at.x(s.clip[k].first), at.y(s.clip[k].second));
+      else cairo_line_to(cr, at.x(s.clip[k].first), at.y(s.clip[k].second));
     }
     cairo_close_path(cr);
     cairo_clip(cr);
   }
   cairo_new_path(cr);
-  for (const auto& piece : s.outlines) strokePath(cr, piece);
+  for (const auto& piece : s.outlines) strokePath(cr, piece, at);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_fill(cr);
   cairo_restore(cr);
 }
 
+void Doc::stamp(const Stroke& s, Rgb c, double ox, double oy, double k) {
+  char colour[40];
+  std::snprintf(colour, sizeof colour, "|%.3f,%.3f,%.3f", c.r, c.g, c.b);
+  cairo_pattern_t*& pattern = stamps_[s.id + colour];
+  if (!pattern) {
+    // Drawn at the origin of a box of kStampBox points, clipped to it.
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_reset_clip(cr_);
+    const double margin = kStampBox * 0.06;
+    cairo_rectangle(cr_, -margin, -margin, kStampBox, kStampBox);
+    cairo_clip(cr_);
+    cairo_push_group(cr_);
+    cairo_set_source_rgb(cr_, c.r, c.g, c.b);
+    fillStroke(cr_, s, Place{0, 0, kStampScale});
+    pattern = cairo_pop_group(cr_);
+    cairo_restore(cr_);
+  }
+  cairo_save(cr_);
+  cairo_translate(cr_, ox, oy);
+  cairo_scale(cr_, k / kStampScale, k / kStampScale);
+  cairo_set_source(cr_, pattern);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+}
+
 // The direction arrow of a stroke: a thin white line along the first part of
-// its median ending in a head, drawn over the stroke.
-void strokeArrow(cairo_t* cr, const Stroke& s, double unit) {
+// its median ending in a head, drawn over the stroke (`unit` in box units).
+void strokeArrow(cairo_t* cr, const Stroke& s, double unit, const Place& at) {
   if (s.median.size() < 2) return;
   cairo_save(cr);
   cairo_set_source_rgb(cr, kWhite.r, kWhite.g, kWhite.b);
-  cairo_set_line_width(cr, unit * 1.1);
+  cairo_set_line_width(cr, unit * 1.1 * at.k);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   double x, y, dx, dy;
   alongMedian(s, 0.12, x, y, dx, dy);
-  cairo_move_to(cr, x, y);
+  cairo_move_to(cr, at.x(x), at.y(y));
   for (int k = 1; k <= 12; ++k) {
     alongMedian(s, 0.12 + 0.38 * k / 12, x, y, dx, dy);
-    cairo_line_to(cr, x, y);
+    cairo_line_to(cr, at.x(x), at.y(y));
   }
   cairo_stroke(cr);
   const double hl = unit * 4.2, hw = unit * 2.6;
-  cairo_move_to(cr, x + dx * hl * 0.6, y + dy * hl * 0.6);
-  cairo_line_to(cr, x - dx * hl * 0.4 - dy * hw, y - dy * hl * 0.4 + dx * hw);
-  cairo_line_to(cr, x - dx * hl * 0.4 + dy * hw, y - dy * hl * 0.4 - dx * hw);
+  cairo_move_to(cr, at.x(x + dx * hl * 0.6), at.y(y + dy * hl * 0.6));
+  cairo_line_to(cr, at.x(x - dx * hl * 0.4 - dy * hw), at.y(y - dy * hl * 0.4 + dx * hw));
+  cairo_line_to(cr, at.x(x - dx * hl * 0.4 + dy * hw), at.y(y - dy * hl * 0.4 - dx * hw));
   cairo_close_path(cr);
   cairo_fill(cr);
   cairo_restore(cr);
@@ -682,16 +766,19 @@ void drawKana(Doc& d, const std::vector<Stroke>& strokes, double x, double y, do
   cairo_t* cr = d.cr();
   const double k = box * 0.88 / kKanaBox, ox = x + box * 0.06, oy = y + box * 0.06;
   const int last = m.upto < 0 ? static_cast<int>(strokes.size()) - 1 : std::min(m.upto, static_cast<int>(strokes.size()) - 1);
-  cairo_save(cr);
-  cairo_translate(cr, ox, oy);
-  cairo_scale(cr, k, k);
+  const Place at{ox, oy, k};
   for (int i = 0; i <= last; ++i) {
     const Rgb c = i == m.current ? kAccent : m.ink;
-    cairo_set_source_rgb(cr, c.r, c.g, c.b);
-    fillStroke(cr, strokes[i]);
+    if (box <= kStampBox) {
+      d.stamp(strokes[i], c, ox, oy, k);
+    } else {
+      cairo_save(cr);
+      cairo_set_source_rgb(cr, c.r, c.g, c.b);
+      fillStroke(cr, strokes[i], at);
+      cairo_restore(cr);
+    }
   }
-  if (m.current >= 0 && m.current <= last) strokeArrow(cr, strokes[m.current], 11.0);
-  cairo_restore(cr);
+  if (m.current >= 0 && m.current <= last) strokeArrow(cr, strokes[m.current], 11.0, at);
   const double radius = std::max(4.2, box * 0.055);
   for (int i = 0; i <= last; ++i)
     if (m.numbers || (m.currentNumber && i == m.current))
