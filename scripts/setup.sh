@@ -12,6 +12,8 @@ packages=(
   libwebkit2gtk-4.1-dev libgtk-3-dev nlohmann-json3-dev libsoup-3.0-dev
   # the book generator (tools/bookgen): text layout and the PDF surface
   libpango1.0-dev libcairo2-dev libfontconfig-dev
+  # qpdf's library: writes the finished books compactly (object streams)
+  libqpdf-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   nodejs npm
 )

@@ -27,15 +27,13 @@ const pageWords = (file, page) => once(`bbox:${file}`, () => run('pdftotext', '-
     .map((m) => ({ x: (Number(m[1]) + Number(m[3])) / 2, y: (Number(m[2]) + Number(m[4])) / 2, text: plain(unescapeXml(m[5])) }))))[page - 1];
 const allText = (file) => { pageText(file, 1); return memo.get(`text:${file}`).join('\f'); };
 
-// Titles of the outline entries (cairo writes them as UTF-16BE hex strings).
+// Titles of the outline entries, nested ones included, read through qpdf.
 function outlineTitles(file) {
-  const raw = readFileSync(file, 'latin1');
+  const { outlines } = JSON.parse(run('qpdf', '--json=2', '--json-key=outlines', file));
   const titles = [];
-  for (const m of raw.matchAll(/\/Title <FEFF([0-9A-F]*)>/g)) {
-    const bytes = Buffer.from(m[1], 'hex');
-    titles.push(bytes.swap16().toString('utf16le'));
-  }
-  return { titles, hasOutline: /\/Outlines \d+ 0 R/.test(raw) };
+  const walk = (list) => list.forEach((o) => { titles.push(o.title); walk(o.kids); });
+  walk(outlines);
+  return { titles, hasOutline: outlines.length > 0 };
 }
 
 const vocabCases = ['ja', 'en', 'fr'].map((code) => ({
@@ -74,19 +72,41 @@ test('every book: A4, plausible page count, information, embedded subset fonts o
   }
 });
 
-test('kana book: an outline per script with every kana, and the words of its pages', () => {
+// The kana beyond the basic 92 by set, and every kana of the course.
+const extended = (set) => data.kanaExtended.filter((k) => k.set === set);
+const everyKana = [...data.kana, ...data.kanaExtended];
+
+test('kana book: an outline per part with every kana, and the words of its pages', () => {
   const path = join(dir, 'kana-tovari-book.pdf');
   const { titles, hasOutline } = outlineTitles(path);
   assert.ok(hasOutline);
   assert.ok(titles.includes('هیراگانا — Hiragana') && titles.includes('کاتاکانا — Katakana'), titles.slice(0, 5).join(' | '));
-  for (const k of data.kana) assert.ok(titles.includes(`${k.char}  ${k.romaji}`), k.char);
+  for (const set of ['voiced', 'combos', 'small']) {
+    const names = data.texts.kana.sets[set];
+    assert.ok(titles.includes(`${names.title_fa} — ${names.title_en}`), set);
+  }
+  assert.equal(data.kana.length, 92);
+  assert.equal(data.kanaExtended.length, 136);
+  for (const k of everyKana) assert.ok(titles.includes(`${k.char}  ${k.romaji}`), k.char);
 
-  // The page of あ (cover, guide, chapter page, then the first kana).
-  const page = plain(run('pdftotext', '-f', '4', '-l', '4', path, '-'));
+  // The page of あ (cover, contents, guide, chapter page, then the first kana).
+  const page = plain(run('pdftotext', '-f', '5', '-l', '5', path, '-'));
   for (const word of ['あ', 'あい', 'love', 'عشق', 'morning', 'Horizontal curve, Left to right', 'Stroke order', 'Sounds like “ah”'])
     assert.ok(page.includes(word), `page of あ has ${word}:\n${page}`);
   const all = allText(path);
   for (const word of ['ン', 'オレンジ', 'orange', 'پرتقال', 'Katakana', 'Tracing practice']) assert.ok(all.includes(word), word);
+  // Each voiced kana has a page of its own saying what it is made of, the
+  // dakuten or handakuten written last; each other kana beyond the 92 a short part.
+  const onePer = all.split('\f');
+  for (const k of extended('voiced')) {
+    const own = onePer.filter((p) => p.includes(k.desc_en.split(':')[0]) && new RegExp(`^${k.romaji}$`, 'm').test(p));
+    assert.equal(own.length, 1, `${k.char}: ${own.length} pages`);
+    assert.match(own[0], /Strokes: \d/);
+    const last = k.strokes.at(-1).direction_en;
+    assert.match(last, /^(Dakuten|Handakuten)/, k.char);
+    assert.ok(own[0].replace(/\n/g, ' ').includes(last.slice(0, 30)), `${k.char}: ${last}`);
+  }
+  for (const k of [...extended('combos'), ...extended('small')]) assert.ok(all.includes(k.desc_en.slice(0, 25)), k.char);
 });
 
 test('vocabulary books: contents, an outline entry per category, and every language of a word found', () => {
@@ -174,40 +194,81 @@ test('contents and index lines link to the page they print; the kana chart links
       assert.ok(pageText(path, l.dest).includes(cat.title_en),
         `${c.file}: ${cat.title_en} on page ${l.dest}`);
     }
-    // Index: one linked line per word, the printed page being the word's page.
+    // Index: one line per word as written. The line's first link area holds
+    // the word and its first page, each further page has its own area; every
+    // area goes to the page it prints, and that page holds the word.
     const index = pages.filter((p) => p.page > contents.at(-1).page && p.links.length);
-    const lines = index.flatMap((p) => p.links.map((l) => ({ ...l, page: p.page })));
-    const words = c.lang.categories.flatMap((cat) => cat.words);
-    assert.equal(lines.length, words.length, c.file);
-    for (const l of lines.filter((_, i) => i % 37 === 0)) {
-      const t = textIn(path, l.page, l.rect);
-      const [, y0, x1, y1] = l.rect;
-      const printed = textIn(path, l.page, [x1 - 30, y0, x1, y1]).match(/[۰-۹]+/g);
-      assert.ok(printed && printed.length === 1, t);
-      assert.equal(l.dest, fromFaDigits(printed[0]), `${c.file}: index line ${t.trim()}`);
-      const word = t.replace(/[۰-۹]+/, '').trim();
-      assert.ok(pageText(path, l.dest).includes(word),
-        `${c.file}: ${word} on page ${l.dest}`);
+    const wordOf = (t) => t.replace(/[۰-۹،]+/g, '').trim();
+    const lines = [];
+    for (const p of index) {
+      for (const l of p.links) {
+        const t = textIn(path, p.page, l.rect);
+        const [x0, y0, x1, y1] = l.rect;
+        const printed = textIn(path, p.page, [Math.max(x0, x1 - 30), y0, x1, y1]).match(/[۰-۹]+/g);
+        assert.ok(printed && printed.length === 1, `${c.file}: ${t}`);
+        assert.equal(l.dest, fromFaDigits(printed[0]), `${c.file}: index line ${t.trim()}`);
+        if (wordOf(t)) lines.push({ word: wordOf(t), dests: [l.dest] });
+        else lines.at(-1).dests.push(l.dest);
+      }
+    }
+    const words = c.lang.categories.flatMap((cat) => cat.words.map((w) => w.word));
+    assert.deepEqual(lines.map((l) => l.word).sort(), [...new Set(words)].sort(), `${c.file}: one line per word`);
+    for (const l of lines.filter((_, i) => i % 37 === 0)) assert.ok(pageText(path, l.dests[0]).includes(l.word), `${c.file}: ${l.word} on page ${l.dests[0]}`);
+    // A word of two categories: one line whose pages are, in order, a page
+    // of each of its categories (one number when both are on one page).
+    const twice = [...new Set(words)].filter((w) => words.indexOf(w) !== words.lastIndexOf(w));
+    if (c.code !== 'ja') assert.ok(twice.length > 0, c.file);
+    const catStart = contents.slice(keyed, keyed + c.lang.categories.length).map((l) => l.dest);
+    for (const w of twice) {
+      const line = lines.find((l) => l.word === w);
+      const spans = c.lang.categories.flatMap((cat, i) => (cat.words.some((x) => x.word === w) ? [[catStart[i], catStart[i + 1] ?? Infinity]] : []));
+      const want = new Set(spans.map(([a, b]) => line.dests.find((d) => d >= a && d <= b)));
+      assert.ok(!want.has(undefined), `${c.file}: ${w} → ${line.dests} for ${JSON.stringify(spans)}`);
+      assert.deepEqual(line.dests, [...line.dests].sort((a, b) => a - b), w);
+      assert.equal(line.dests.length, new Set(line.dests).size, w);
+      for (const d of line.dests) assert.ok(pageText(path, d).includes(w), `${c.file}: ${w} on page ${d}`);
     }
   }
-  // The kana book: a chart per script whose cells go to the kana's own page.
+  // The kana book: its contents (page 2) go to the pages they print, where
+  // the part they name begins; every other link is a chart cell going to
+  // its kana's page or short part, one cell per kana (small っ and the long
+  // vowels, seven in all, have no chart).
   const path = join(dir, 'kana-tovari-book.pdf');
   const pages = linksOf(path);
-  const charts = pages.filter((p) => p.links.length);
-  assert.deepEqual(charts.map((p) => p.links.length), ['hiragana', 'katakana'].map((s) => data.kana.filter((k) => k.script === s).length));
-  for (const l of charts.flatMap((p) => p.links.map((x) => ({ ...x, page: p.page })))) {
+  assert.ok(pages[1].links.length >= 9, `${pages[1].links.length} contents lines`);
+  for (const l of pages[1].links) {
+    const [x0, y0, , y1] = l.rect;
+    const printed = textIn(path, 2, [x0, y0, x0 + 40, y1]).match(/[۰-۹]+/g);
+    assert.ok(printed && printed.length === 1, textIn(path, 2, l.rect));
+    assert.equal(l.dest, fromFaDigits(printed[0]), textIn(path, 2, l.rect));
+    const english = textIn(path, 2, l.rect).replace(/[^A-Za-z &()]+/g, ' ').trim().split(/\s{2,}/)[0];
+    assert.ok(pageText(path, l.dest).includes(english.split(' ')[0]), `${english} on page ${l.dest}`);
+  }
+  const cells = pages.slice(2).flatMap((p) => p.links.map((x) => ({ ...x, page: p.page })));
+  assert.equal(cells.length, everyKana.length - extended('small').length);
+  for (const l of cells) {
     const romaji = textIn(path, l.page, l.rect).trim();
-    const head = pageText(path, l.dest);
-    assert.ok(new RegExp(`^${romaji}$`, 'm').test(head), `chart cell ${romaji} → page ${l.dest}`);
+    assert.ok(new RegExp(`^${romaji}$`, 'm').test(pageText(path, l.dest)), `chart cell ${romaji} → page ${l.dest}`);
   }
 });
 
-test('the kana chart: five columns by vowel, romaji under each kana, a row per group', () => {
+test('the kana charts: five columns by vowel (three for ゃ ゅ ょ), romaji under each kana, a row per group', () => {
   const path = join(dir, 'kana-tovari-book.pdf');
-  const text = plain(run('pdftotext', '-layout', '-f', '3', '-l', '3', path, '-'));
-  const rows = text.split('\n').map((l) => l.trim().split(/\s+/)).filter((r) => r.every((w) => /^[a-z]+$/.test(w)));
+  const romajiRows = (page) => plain(run('pdftotext', '-layout', '-f', String(page), '-l', String(page), path, '-'))
+    .split('\n').map((l) => l.trim().split(/\s+/)).filter((r) => r.every((w) => /^[a-z]+$/.test(w)));
+  const rows = romajiRows(4);
   assert.deepEqual(rows.slice(0, 3), [['a', 'i', 'u', 'e', 'o'], ['ka', 'ki', 'ku', 'ke', 'ko'], ['sa', 'shi', 'su', 'se', 'so']]);
   assert.deepEqual(rows.find((r) => r[0] === 'ya'), ['ya', 'yu', 'yo']);
+  // The charts beyond the 92, found by their first row.
+  const { outlines } = JSON.parse(run('qpdf', '--json=2', '--json-key=outlines', path));
+  const partPages = outlines.flatMap((o) => o.kids.filter((k) => /Hiragana|Katakana/.test(k.title)).map((k) => k.destpageposfrom1));
+  const last = Number(run('pdfinfo', path).match(/^Pages:\s+(\d+)/m)[1]);
+  const all = [...new Set(partPages.flatMap((p) => [p, p + 1]))].filter((p) => p <= last).flatMap(romajiRows);
+  assert.ok(all.some((r) => r.join(' ') === 'ga gi gu ge go'), 'voiced chart');
+  assert.ok(all.some((r) => r.join(' ') === 'pa pi pu pe po'), 'handakuten row');
+  assert.ok(all.some((r) => r.join(' ') === 'kya kyu kyo'), 'combination chart');
+  assert.ok(all.some((r) => r.join(' ') === 'ja ju jo'), 'combination chart');
+  assert.ok(all.some((r) => r.join(' ') === 'fa fi fe fo'), 'loanword chart');
 });
 
 test('Persian text extracts in logical order with its spaces and non-joiners', () => {
@@ -235,9 +296,16 @@ test('Persian text extracts in logical order with its spaces and non-joiners', (
     assert.deepEqual(samples.filter((s) => !text.includes(s)), [], c.file);
   }
   // The kana book's own pages.
-  const kana = plain(run('pdftotext', '-f', '2', '-l', '2', join(dir, 'kana-tovari-book.pdf'), '-'));
+  const kana = plain(run('pdftotext', '-f', '3', '-l', '3', join(dir, 'kana-tovari-book.pdf'), '-'));
   assert.ok(kana.includes(data.texts.kana.howto_title_fa), kana);
   assert.ok(kana.replace(/\n/g, ' ').includes('واژه‌های نمونه را بلند بخوانید'), kana);
+  // The rules of the sets beyond the 92, with their non-joiners and the kana
+  // and romaji inside them (kept apart by direction controls that the copied
+  // text leaves out).
+  const book = allText(join(dir, 'kana-tovari-book.pdf')).replace(/\n/g, ' ');
+  for (const phrase of ['صامت آن را واکدار می‌کند', 'یک هجا می‌شود', 'مصوت کشیده دو برابر طول می‌کشد'])
+    assert.ok(book.includes(phrase), phrase);
+  assert.doesNotMatch(book, /[\u2066-\u2069]/);
 });
 
 test('vocabulary books: no repetition, the reading key, categories flowing on', () => {

@@ -23,6 +23,9 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
+#define POINTERHOLDER_TRANSITION 4  // qpdf: no PointerHolder in this code
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
 #include <chrono>
@@ -131,6 +134,7 @@ struct PathOp {
   double v[6];
 };
 struct Stroke {
+  std::string id;  // the kana and the stroke's number ("あ#1"), naming its drawings for reuse
   std::vector<std::vector<PathOp>> outlines;
   std::vector<std::pair<double, double>> clip;
   std::vector<std::pair<double, double>> median;
@@ -228,6 +232,7 @@ std::vector<Stroke> strokesOf(const json& k) {
   if (!k.contains("drawing")) return out;
   for (const auto& s : k["drawing"]) {
     Stroke st;
+    st.id = str(k, "char") + "#" + std::to_string(out.size() + 1);
     for (const auto& o : s["outlines"]) st.outlines.push_back(parsePath(o.get<std::string>()));
     st.clip = pairsOf(s["clip"]);
     st.median = pairsOf(s["median"]);
@@ -262,6 +267,22 @@ void alongMedian(const Stroke& s, double f, double& x, double& y, double& dx, do
 
 // ------------------------------------------------------------------ document
 
+void compact(const std::string& path);
+
+struct Place;
+void fillStroke(cairo_t* cr, const Stroke& s, const Place& at);
+// Kana in cells up to kStampBox points are painted from drawings of their
+// strokes, one per stroke and colour, written into the file once and placed
+// wherever they are used, when the first pass over the book counted at least
+// two uses (a drawing used once costs more as its own object than in the
+// page). The drawings are made in a box of kStampRef points.
+constexpr double kStampBox = 100;
+constexpr double kStampRef = 50;
+constexpr double kStampScale = kStampRef * 0.88 / kKanaBox;
+
+// The number of uses of each stroke drawing, as the first pass counted them.
+using StampUses = std::map<std::string, int>;
+
 // One PDF document being laid out. Every book is laid out twice: a first
 // pass without drawing finds the page each section, kana and word lands on
 // (for the contents, the index, the chart and the outline), the second draws.
@@ -285,6 +306,7 @@ class Doc {
     y_ = kTop;
   }
   ~Doc() {
+    for (auto& [key, pattern] : stamps_) cairo_pattern_destroy(pattern);
     g_object_unref(ctx_);
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
@@ -417,7 +439,12 @@ class Doc {
             c = {pc.red / 65535.0, pc.green / 65535.0, pc.blue / 65535.0};
           }
         }
-        std::string runText(text + run->item->offset, run->item->length);
+        std::string runText;
+        // The text a reader copies leaves out the direction controls
+        // (isolates and marks), which only order the line.
+        for (const auto& cp : codePoints(std::string(text + run->item->offset, run->item->length)))
+          if (cp != "\u2066" && cp != "\u2067" && cp != "\u2068" && cp != "\u2069" && cp != "\u200e" && cp != "\u200f")
+            runText += cp;
         if (run->item->analysis.level & 1) {
           auto cps = codePoints(runText);
           runText.clear();
@@ -504,6 +531,13 @@ class Doc {
     cairo_fill(cr_);
   }
 
+  // Paints stroke `s` in colour `c` with the strokes' box origin at (ox, oy)
+  // and `k` points per box unit, from its drawing made on first use.
+  void stamp(const Stroke& s, Rgb c, double ox, double oy, double k);
+  // The uses counted so far, and those of the first pass to go by.
+  const StampUses& stampUses() const { return uses_; }
+  void setStampPlan(const StampUses& planned) { planned_ = planned; }
+
   // Starts a new page when fewer than `h` points are left on this one.
   void need(double h) {
     if (y_ + h > kBottom) newPage();
@@ -522,6 +556,7 @@ class Doc {
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
       throw std::runtime_error(std::string("cannot write the book: ") + cairo_status_to_string(cairo_surface_status(surface_)));
     appendPdfUpdate(path_, links_, "fa");
+    compact(path_);
   }
 
   // Page numbers in Persian digits, omitted on the cover.
@@ -546,7 +581,34 @@ class Doc {
   int page_ = 1;
   double y_ = 0;
   std::vector<PdfLink> links_;
+  std::map<std::string, cairo_pattern_t*> stamps_;
+  StampUses uses_, planned_;
 };
+
+// Rewrites a finished book as one compact file: the objects' dictionaries
+// packed into compressed object streams, the incremental update merged in.
+// It also mends the one fault of Cairo 1.16 that reusing drawings shows: a
+// page's resources name a reused drawing once per use (the same key again
+// and again), which qpdf --check reports; the rewrite keeps one entry. The
+// file's identifier is computed from its content, so the bytes stay the
+// same from run to run.
+void compact(const std::string& path) {
+  const std::string tmp = path + ".compact";
+  {
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processFile(path.c_str());
+    for (const auto& w : pdf.getWarnings())
+      if (w.getMessageDetail().find("dictionary has duplicated key") == std::string::npos)
+        throw std::runtime_error(std::string("the book as written: ") + w.what());
+    QPDFWriter writer(pdf, tmp.c_str());
+    writer.setObjectStreamMode(qpdf_o_generate);
+    writer.setStreamDataMode(qpdf_s_compress);
+    writer.setDeterministicID(true);
+    writer.write();
+  }
+  std::filesystem::rename(tmp, path);
+}
 
 std::string pdfDate() {
   std::time_t t = 1767225600;  // 2026-01-01T00:00:00Z
@@ -598,53 +660,101 @@ struct KanaMarks {
   bool currentNumber = false;  // a number at the start of the current stroke only
 };
 
-void strokePath(cairo_t* cr, const std::vector<PathOp>& ops) {
+// Where a drawing of the strokes' 1024-unit box lands on the page: scale and
+// origin. Points are placed on an eighth-of-a-point grid (finer than any
+// printer resolves), which keeps the written coordinates short: the
+// workbook's pages are mostly these paths.
+struct Place {
+  double ox, oy, k;
+  double x(double v) const { return std::round((ox + v * k) * 8) / 8; }
+  double y(double v) const { return std::round((oy + v * k) * 8) / 8; }
+};
+
+void strokePath(cairo_t* cr, const std::vector<PathOp>& ops, const Place& at) {
   for (const auto& o : ops) {
-    if (o.op == 'M') cairo_move_to(cr, o.v[0], o.v[1]);
-    else if (o.op == 'C') cairo_curve_to(cr, o.v[0], o.v[1], o.v[2], o.v[3], o.v[4], o.v[5]);
+    if (o.op == 'M') cairo_move_to(cr, at.x(o.v[0]), at.y(o.v[1]));
+    else if (o.op == 'C')
+      cairo_curve_to(cr, at.x(o.v[0]), at.y(o.v[1]), at.x(o.v[2]), at.y(o.v[3]), at.x(o.v[4]), at.y(o.v[5]));
     else cairo_close_path(cr);
   }
 }
 
-void fillStroke(cairo_t* cr, const Stroke& s) {
+void fillStroke(cairo_t* cr, const Stroke& s, const Place& at) {
   cairo_save(cr);
   if (!s.clip.empty()) {
     cairo_new_path(cr);
     for (size_t k = 0; k < s.clip.size(); ++k) {
-      if (k == 0) cairo_move_to(cr, s.clip[k].first, s.clip[k].second);
-      else cairo_line_to(cr, s.clip[k].first, s.clip[k].second);
+      if (k == 0) cairo_move_to(cr, at.x(s.clip[k].first), at.y(s.clip[k].second));
+      else cairo_line_to(cr, at.x(s.clip[k].first), at.y(s.clip[k].second));
     }
     cairo_close_path(cr);
     cairo_clip(cr);
   }
   cairo_new_path(cr);
-  for (const auto& piece : s.outlines) strokePath(cr, piece);
+  for (const auto& piece : s.outlines) strokePath(cr, piece, at);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_fill(cr);
   cairo_restore(cr);
 }
 
+void Doc::stamp(const Stroke& s, Rgb c, double ox, double oy, double k) {
+  char colour[40];
+  std::snprintf(colour, sizeof colour, "|%.3f,%.3f,%.3f", c.r, c.g, c.b);
+  const std::string key = s.id + colour;
+  ++uses_[key];
+  if (!draw_) return;
+  const auto planned = planned_.find(key);
+  if (planned == planned_.end() || planned->second < 2) {
+    cairo_save(cr_);
+    cairo_set_source_rgb(cr_, c.r, c.g, c.b);
+    fillStroke(cr_, s, Place{ox, oy, k});
+    cairo_restore(cr_);
+    return;
+  }
+  cairo_pattern_t*& pattern = stamps_[key];
+  if (!pattern) {
+    // Drawn at the origin of a box of kStampRef points, clipped to it.
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_reset_clip(cr_);
+    const double margin = kStampRef * 0.06;
+    cairo_rectangle(cr_, -margin, -margin, kStampRef, kStampRef);
+    cairo_clip(cr_);
+    cairo_push_group(cr_);
+    cairo_set_source_rgb(cr_, c.r, c.g, c.b);
+    fillStroke(cr_, s, Place{0, 0, kStampScale});
+    pattern = cairo_pop_group(cr_);
+    cairo_restore(cr_);
+  }
+  cairo_save(cr_);
+  cairo_translate(cr_, ox, oy);
+  cairo_scale(cr_, k / kStampScale, k / kStampScale);
+  cairo_set_source(cr_, pattern);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+}
+
 // The direction arrow of a stroke: a thin white line along the first part of
-// its median ending in a head, drawn over the stroke.
-void strokeArrow(cairo_t* cr, const Stroke& s, double unit) {
+// its median ending in a head, drawn over the stroke (`unit` in box units).
+void strokeArrow(cairo_t* cr, const Stroke& s, double unit, const Place& at) {
   if (s.median.size() < 2) return;
   cairo_save(cr);
   cairo_set_source_rgb(cr, kWhite.r, kWhite.g, kWhite.b);
-  cairo_set_line_width(cr, unit * 1.1);
+  cairo_set_line_width(cr, unit * 1.1 * at.k);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   double x, y, dx, dy;
   alongMedian(s, 0.12, x, y, dx, dy);
-  cairo_move_to(cr, x, y);
+  cairo_move_to(cr, at.x(x), at.y(y));
   for (int k = 1; k <= 12; ++k) {
     alongMedian(s, 0.12 + 0.38 * k / 12, x, y, dx, dy);
-    cairo_line_to(cr, x, y);
+    cairo_line_to(cr, at.x(x), at.y(y));
   }
   cairo_stroke(cr);
   const double hl = unit * 4.2, hw = unit * 2.6;
-  cairo_move_to(cr, x + dx * hl * 0.6, y + dy * hl * 0.6);
-  cairo_line_to(cr, x - dx * hl * 0.4 - dy * hw, y - dy * hl * 0.4 + dx * hw);
-  cairo_line_to(cr, x - dx * hl * 0.4 + dy * hw, y - dy * hl * 0.4 - dx * hw);
+  cairo_move_to(cr, at.x(x + dx * hl * 0.6), at.y(y + dy * hl * 0.6));
+  cairo_line_to(cr, at.x(x - dx * hl * 0.4 - dy * hw), at.y(y - dy * hl * 0.4 + dx * hw));
+  cairo_line_to(cr, at.x(x - dx * hl * 0.4 + dy * hw), at.y(y - dy * hl * 0.4 - dx * hw));
   cairo_close_path(cr);
   cairo_fill(cr);
   cairo_restore(cr);
@@ -678,20 +788,28 @@ void strokeNumber(Doc& d, const Stroke& s, int n, double ox, double oy, double k
 // Draws the kana from its strokes into the square box at (x, y) of side
 // `box` (the strokes' 1024-unit box scaled to 88 % of it, centred).
 void drawKana(Doc& d, const std::vector<Stroke>& strokes, double x, double y, double box, const KanaMarks& m) {
-  if (!d.drawing() || strokes.empty()) return;
+  if (strokes.empty()) return;
   cairo_t* cr = d.cr();
   const double k = box * 0.88 / kKanaBox, ox = x + box * 0.06, oy = y + box * 0.06;
   const int last = m.upto < 0 ? static_cast<int>(strokes.size()) - 1 : std::min(m.upto, static_cast<int>(strokes.size()) - 1);
-  cairo_save(cr);
-  cairo_translate(cr, ox, oy);
-  cairo_scale(cr, k, k);
+  if (!d.drawing()) {
+    // The first pass only counts the uses of the stroke drawings.
+    for (int i = 0; i <= last && box <= kStampBox; ++i) d.stamp(strokes[i], i == m.current ? kAccent : m.ink, ox, oy, k);
+    return;
+  }
+  const Place at{ox, oy, k};
   for (int i = 0; i <= last; ++i) {
     const Rgb c = i == m.current ? kAccent : m.ink;
-    cairo_set_source_rgb(cr, c.r, c.g, c.b);
-    fillStroke(cr, strokes[i]);
+    if (box <= kStampBox) {
+      d.stamp(strokes[i], c, ox, oy, k);
+    } else {
+      cairo_save(cr);
+      cairo_set_source_rgb(cr, c.r, c.g, c.b);
+      fillStroke(cr, strokes[i], at);
+      cairo_restore(cr);
+    }
   }
-  if (m.current >= 0 && m.current <= last) strokeArrow(cr, strokes[m.current], 11.0);
-  cairo_restore(cr);
+  if (m.current >= 0 && m.current <= last) strokeArrow(cr, strokes[m.current], 11.0, at);
   const double radius = std::max(4.2, box * 0.055);
   for (int i = 0; i <= last; ++i)
     if (m.numbers || (m.currentNumber && i == m.current))
@@ -766,7 +884,11 @@ void contentsLine(Doc& d, const std::string& fa, const std::string& en, int page
 
 // Where the first pass found each part of the kana book.
 struct KanaPlan {
-  std::map<std::string, int> kanaPages;
+  // Each kana's page, or the page and height of its short practice part.
+  std::map<std::string, std::pair<int, double>> kanaPlaces;
+  // Page and height of each entry of the contents, in order.
+  std::vector<std::pair<int, double>> parts;
+  StampUses stampUses;
 };
 
 // The dashed cross through the middle of a square writing box, in the
@@ -811,20 +933,42 @@ void practiceRow(Doc& d, const std::vector<Stroke>& strokes, double y, int build
   }
 }
 
-void kanaPage(Doc& d, const json& texts, const json& groups, const json& k) {
+// The stroke-order strip: one cell per stroke at (x, y), the strokes so far
+// in grey with the new one in colour, its number at its start and an arrow
+// along it. Returns the strip's width.
+double strokeStrip(Doc& d, const std::vector<Stroke>& strokes, double x0, double y, double cell, double gap) {
+  for (size_t i = 0; i < strokes.size(); ++i) {
+    const double x = x0 + static_cast<double>(i) * (cell + gap);
+    writingBox(d, x, y, cell);
+    KanaMarks m;
+    m.upto = static_cast<int>(i);
+    m.current = static_cast<int>(i);
+    m.ink = kDone;
+    m.currentNumber = true;
+    drawKana(d, strokes, x, y, cell, m);
+  }
+  return static_cast<double>(strokes.size()) * (cell + gap) - gap;
+}
+
+// The running head of a kana page: script and group.
+void kanaRunningHead(Doc& d, const json& texts, const json& groups, const json& k) {
   const json& t = texts["kana"];
-  const std::string glyph = str(k, "char");
   const bool hira = str(k, "script") == "hiragana";
   const json& group = groups.contains(str(k, "group")) ? groups[str(k, "group")] : json::object();
-  const std::vector<Stroke> strokes = strokesOf(k);
-  if (strokes.empty()) throw std::runtime_error("no strokes for " + glyph);
-
-  // Running head: script and group.
   d.text((hira ? str(t, "chapter_hiragana_fa") : str(t, "chapter_katakana_fa")) + " · " + str(group, "name_fa"),
          Style{kBody, 9, false, kMuted}, kMargin, kTop - 22, kWidth);
   d.text(std::string(hira ? "Hiragana" : "Katakana") + " · " + str(group, "name_en"), Style{kBody, 9, false, kMuted},
          kMargin, kTop - 22, kWidth);
   d.rule(kTop - 6);
+}
+
+void kanaPage(Doc& d, const json& texts, const json& groups, const json& k) {
+  const json& t = texts["kana"];
+  const std::string glyph = str(k, "char");
+  const std::vector<Stroke> strokes = strokesOf(k);
+  if (strokes.empty()) throw std::runtime_error("no strokes for " + glyph);
+
+  kanaRunningHead(d, texts, groups, k);
 
   // The model in its box on the right, with the number of each stroke at its
   // start; facts beside it on the left.
@@ -849,8 +993,14 @@ void kanaPage(Doc& d, const json& texts, const json& groups, const json& k) {
   y += d.text("Sounds like “" + str(k, "pron_en") + "”", Style{kBody, 10.5, false, kMuted}, fx, y, fw, mid) + 10;
   const long count = static_cast<long>(strokes.size());
   y += d.text(str(t, "strokes_fa") + ": " + faDigits(count), Style{kBody, 12.5, true, kInk}, fx, y, fw, mid) + 1;
-  d.text(str(t, "strokes_en") + ": " + std::to_string(count), Style{kBody, 10, false, kMuted}, fx, y, fw, mid);
-  d.setY(top + box + 14);
+  y += d.text(str(t, "strokes_en") + ": " + std::to_string(count), Style{kBody, 10, false, kMuted}, fx, y, fw, mid);
+  // A kana beyond the basic 92 says what it is made of (か with the dakuten).
+  if (!str(k, "desc_fa").empty()) {
+    y += 8;
+    y += d.text(str(k, "desc_fa"), Style{kBody, 10.5, false, kInk}, fx, y, fw, mid) + 1;
+    y += d.text(str(k, "desc_en"), Style{kBody, 8.5, false, kMuted}, fx, y, fw, mid);
+  }
+  d.setY(std::max(top + box, y) + 14);
 
   // Stroke order: one cell per stroke, the strokes so far with the new one
   // in colour, its number at its start and an arrow along it; the written
@@ -858,32 +1008,39 @@ void kanaPage(Doc& d, const json& texts, const json& groups, const json& k) {
   d.para(str(t, "order_fa") + " — " + str(t, "order_en"), Style{kBody, 12, true, kAccent}, 4);
   const double cell = 62, gap = 6;
   const double stripY = d.y();
-  const double stripW = static_cast<double>(strokes.size()) * (cell + gap) - gap;
-  for (size_t i = 0; i < strokes.size(); ++i) {
-    const double x = kMargin + static_cast<double>(i) * (cell + gap);
-    writingBox(d, x, stripY, cell);
-    KanaMarks m;
-    m.upto = static_cast<int>(i);
-    m.current = static_cast<int>(i);
-    m.ink = kDone;
-    m.currentNumber = true;
-    drawKana(d, strokes, x, stripY, cell, m);
+  const double stripW = strokeStrip(d, strokes, kMargin, stripY, cell, gap);
+  // The basic kana's directions (up to four strokes) stand beside the
+  // cells; the voiced kana's, whose marks add strokes and longer words, go
+  // under them in two columns, the first strokes in the right-hand one.
+  const size_t n = k["strokes"].size();
+  const bool beside = n <= 4 && str(k, "desc_fa").empty();
+  const size_t perColumn = beside ? n : (n + 1) / 2;
+  const double colW = beside ? kWidth - stripW - 14 : (kWidth - 16) / 2;
+  double bottom = stripY + cell;
+  double ty = beside ? stripY : stripY + cell + 8;
+  for (size_t i = 0; i < n; ++i) {
+    if (i == perColumn) {
+      bottom = std::max(bottom, ty);
+      ty = stripY + cell + 8;
+    }
+    const double tx = beside ? kMargin + stripW + 14 : (i < perColumn ? kMargin + colW + 16 : kMargin);
+    const json& s = k["strokes"][i];
+    const long order = s.value("order", 0L);
+    ty += d.text(faDigits(order) + ". " + str(s, "direction_fa"), Style{kBody, 10, false, kInk}, tx, ty, colW);
+    ty += d.text(std::to_string(order) + ". " + str(s, "direction_en"), Style{kBody, 8, false, kMuted}, tx, ty, colW) + 3;
   }
-  double ty = stripY;
-  const double tx = kMargin + stripW + 14, tw = kWidth - stripW - 14;
-  for (const auto& s : k["strokes"]) {
-    const long n = s.value("order", 0L);
-    ty += d.text(faDigits(n) + ". " + str(s, "direction_fa"), Style{kBody, 10, false, kInk}, tx, ty, tw);
-    ty += d.text(std::to_string(n) + ". " + str(s, "direction_en"), Style{kBody, 8, false, kMuted}, tx, ty, tw) + 3;
-  }
-  d.setY(std::max(stripY + cell, ty) + 12);
+  d.setY(std::max(bottom, ty) + 12);
 
   // Example words: the word and its reading on the left, meanings beside it.
   if (!k["examples"].empty()) {
     d.para(str(t, "examples_fa") + " — " + str(t, "examples_en"), Style{kBody, 12, true, kAccent}, 4);
     for (const auto& ex : k["examples"]) {
       double ry = d.y();
-      double h = d.text(str(ex, "word"), Style{kJapanese, 14, true, kInk}, kMargin, ry, 110);
+      // A long word (a short sentence) is set smaller to stay on its line.
+      PangoLayout* word = fitted(d, str(ex, "word"), Style{kJapanese, 14, true, kInk}, 106, 24, 9, PANGO_ALIGN_LEFT);
+      const double h = Doc::height(word);
+      d.show(word, kMargin, ry, kInk);
+      g_object_unref(word);
       d.text(str(ex, "romaji"), Style{kBody, 10, false, kMuted}, kMargin + 110, ry + 3, 90);
       d.text(str(ex, "meaning_en"), Style{kBody, 10.5, false, kMuted}, kMargin + 210, ry + 2, 130);
       d.text(str(ex, "meaning_fa"), Style{kBody, 12, false, kInk}, kMargin + 350, ry, kWidth - 350);
@@ -895,66 +1052,176 @@ void kanaPage(Doc& d, const json& texts, const json& groups, const json& k) {
   // trace, then empty cells.
   const double pcell = 46;
   const int perRow = static_cast<int>(kWidth / pcell);
-  d.setY(std::max(d.y() + 8, kBottom - 3 * (pcell + 7) - 24));
+  // Three rows at the foot of the page; two where the texts above leave no
+  // room for the third (the empty one), on a few pages of the voiced kana.
+  const double rowH = pcell + 7, headH = 24;
+  const int rowCount = d.y() + 8 + headH + 3 * rowH <= kBottom + 7 ? 3 : 2;
+  d.setY(std::max(d.y() + 8, kBottom + 7 - rowCount * rowH - headH));
   d.para(str(t, "trace_fa") + " — " + str(t, "trace_en"), Style{kBody, 12, true, kAccent}, 4);
-  const int n = static_cast<int>(strokes.size());
-  const int rows[3][2] = {{n, perRow - n}, {0, perRow / 2}, {0, 0}};
-  for (const auto& r : rows) {
-    practiceRow(d, strokes, d.y(), r[0], r[1], perRow, pcell);
-    d.advance(pcell + 7);
+  const int written = static_cast<int>(strokes.size());
+  const int rows[3][2] = {{written, perRow - written}, {0, perRow / 2}, {0, 0}};
+  for (int r = 0; r < rowCount; ++r) {
+    practiceRow(d, strokes, d.y(), rows[r][0], rows[r][1], perRow, pcell);
+    d.advance(rowH);
   }
   // One page per kana: a text long enough to push the rows into the footer is a build error.
-  if (d.y() - 7 > kBottom + 1) throw std::runtime_error("the page of " + glyph + " runs over its page");
+  if (d.y() - 7 > kBottom + 1)
+    throw std::runtime_error("the page of " + glyph + " runs over its page by " + std::to_string(d.y() - 7 - kBottom) + " pt");
 }
 
-// The chart of a script: a row per group of the course (in its order), the
-// kana in five columns by their vowel, romaji under each; every cell links to
-// the kana's page.
-void kanaChart(Doc& d, const json& data, const std::string& script, const KanaPlan& plan) {
-  std::vector<std::pair<std::string, std::vector<const json*>>> rows;
-  for (const auto& k : data["kana"]) {
-    if (str(k, "script") != script) continue;
-    if (rows.empty() || rows.back().first != str(k, "group")) rows.push_back({str(k, "group"), {}});
-    rows.back().second.push_back(&k);
-  }
-  const double cw = 64, ch = 54, box = 38;
-  const double x0 = kMargin + (kWidth - 5 * cw) / 2;
-  for (const auto& [group, ks] : rows) {
-    d.need(ch);
-    const double y = d.y();
-    int used = -1;
-    for (const json* k : ks) {
-      const std::string r = str(*k, "romaji");
-      const char last = r.empty() ? 'a' : r.back();
-      const char* vowels = "aiueo";
-      int col = r == "n" ? 0 : static_cast<int>(std::string(vowels).find(last));
-      if (col < 0 || col > 4 || col <= used) col = std::min(used + 1, 4);
-      used = col;
-      const double x = x0 + col * cw;
-      if (d.drawing()) {
-        cairo_set_source_rgb(d.cr(), kRule.r, kRule.g, kRule.b);
-        cairo_set_line_width(d.cr(), 0.5);
-        cairo_rectangle(d.cr(), x + 1, y, cw - 2, ch - 4);
-        cairo_stroke(d.cr());
-      }
-      drawKana(d, strokesOf(*k), x + (cw - box) / 2, y + 1, box, KanaMarks{});
-      d.text(r, Style{kBody, 9.5, false, kMuted}, x, y + box + 1, cw, PANGO_ALIGN_CENTER);
-      auto it = plan.kanaPages.find(str(*k, "char"));
-      if (it != plan.kanaPages.end()) d.link(x + 1, y, cw - 2, ch - 4, it->second, kTop);
+// A chart of kana: a row per group (in the order given), each kana in the
+// column of its vowel among `vowels` ("aiueo", or "auo" for the
+// combinations), romaji under each; a kana whose column is taken in its row
+// starts a new row. Every cell links to the kana's page or practice part.
+void kanaChart(Doc& d, const std::vector<const json*>& ks, const std::string& vowels, const KanaPlan& plan,
+               double cw = 64, double ch = 54, double box = 38) {
+  const int cols = static_cast<int>(vowels.size());
+  const double x0 = kMargin + (kWidth - cols * cw) / 2;
+  std::string group;
+  int used = -1;
+  bool open = false;
+  for (const json* k : ks) {
+    const std::string r = str(*k, "romaji");
+    const size_t found = r == "n" ? 0 : vowels.find(r.empty() ? 'a' : r.back());
+    int col = found == std::string::npos ? std::min(used + 1, cols - 1) : static_cast<int>(found);
+    if (!open || str(*k, "group") != group || col <= used) {
+      if (open) d.advance(ch);
+      d.need(ch);
+      group = str(*k, "group");
+      used = -1;
+      open = true;
     }
-    d.advance(ch);
+    used = col;
+    const double x = x0 + col * cw, y = d.y();
+    if (d.drawing()) {
+      cairo_set_source_rgb(d.cr(), kRule.r, kRule.g, kRule.b);
+      cairo_set_line_width(d.cr(), 0.5);
+      cairo_rectangle(d.cr(), x + 1, y, cw - 2, ch - 4);
+      cairo_stroke(d.cr());
+    }
+    drawKana(d, strokesOf(*k), x + (cw - box) / 2, y + 1, box, KanaMarks{});
+    d.text(r, Style{kBody, 9.5, false, kMuted}, x, y + box + 1, cw, PANGO_ALIGN_CENTER);
+    auto it = plan.kanaPlaces.find(str(*k, "char"));
+    if (it != plan.kanaPlaces.end()) d.link(x + 1, y, cw - 2, ch - 4, it->second.first, it->second.second);
   }
+  if (open) d.advance(ch);
 }
+
+// The height of a chart of `ks` (see kanaChart).
+double chartHeight(const std::vector<const json*>& ks, const std::string& vowels, double ch) {
+  int rows = 0, used = -1;
+  std::string group;
+  for (const json* k : ks) {
+    const std::string r = str(*k, "romaji");
+    const size_t found = r == "n" ? 0 : vowels.find(r.empty() ? 'a' : r.back());
+    const int col = found == std::string::npos ? std::min(used + 1, static_cast<int>(vowels.size()) - 1) : static_cast<int>(found);
+    if (rows == 0 || str(*k, "group") != group || col <= used) {
+      ++rows;
+      group = str(*k, "group");
+    }
+    used = col;
+  }
+  return rows * ch;
+}
+
+// The short practice part of a combination, small kana or long vowel: its
+// romaji and sounds, what it is made of, the stroke order as a strip of
+// small cells, and a row of practice cells (faint models, then empty).
+constexpr double kDrillCell = 40, kDrillGap = 4, kDrillPractice = 44;
+
+double kanaDrill(Doc& d, const json& k, bool measureOnly) {
+  const std::vector<Stroke> strokes = strokesOf(k);
+  if (strokes.empty()) throw std::runtime_error("no strokes for " + str(k, "char"));
+  const double lw = 150, rw = kWidth - lw - 16, rx = kMargin + lw + 16;
+  const Style romaji{kBody, 20, true, kAccent}, sounds{kBody, 9, false, kMuted};
+  const Style fa{kBody, 12, true, kInk}, desc{kBody, 10, false, kInk}, descEn{kBody, 8, false, kMuted};
+  const std::string soundsEn = "Sounds like “" + str(k, "pron_en") + "”";
+  const double left = d.measure(str(k, "romaji"), romaji, lw) + d.measure(soundsEn, sounds, lw);
+  const double right = d.measure(str(k, "pron_fa"), fa, rw) + 2 + d.measure(str(k, "desc_fa"), desc, rw) + 1 +
+                       d.measure(str(k, "desc_en"), descEn, rw);
+  const double head = std::max(left, right) + 4;
+  const double h = head + kDrillCell + 5 + kDrillPractice + 12;
+  if (measureOnly) return h;
+  const double y = d.y();
+  double ly = y + d.text(str(k, "romaji"), romaji, kMargin, y, lw);
+  d.text(soundsEn, sounds, kMargin, ly, lw);
+  double ry = y + d.text(str(k, "pron_fa"), fa, rx, y, rw) + 2;
+  ry += d.text(str(k, "desc_fa"), desc, rx, ry, rw) + 1;
+  d.text(str(k, "desc_en"), descEn, rx, ry, rw);
+  strokeStrip(d, strokes, kMargin, y + head, kDrillCell, kDrillGap);
+  const int perRow = static_cast<int>(kWidth / kDrillPractice);
+  practiceRow(d, strokes, y + head + kDrillCell + 5, 0, 3, perRow, kDrillPractice);
+  d.rule(y + h - 6, kRule, 0.4);
+  return h;
+}
+
+// The records of a set ("basic": the 92) in one script, in the set's group order.
+std::vector<const json*> recordsOf(const json& data, const std::string& set, const std::string& script) {
+  std::vector<const json*> out;
+  if (set == "basic") {
+    for (const auto& k : data["kana"])
+      if (str(k, "script") == script) out.push_back(&k);
+    return out;
+  }
+  for (const auto& s : data["kanaSets"]) {
+    if (str(s, "key") != set) continue;
+    for (const auto& g : s["groups"])
+      for (const auto& k : data["kanaExtended"])
+        if (str(k, "set") == set && str(k, "script") == script && str(k, "group") == g.get<std::string>())
+          out.push_back(&k);
+  }
+  return out;
+}
+
+// A part of the kana book as its contents and outline name it.
+struct KanaPart {
+  std::string fa, en;
+  bool sub;  // a script's part of a set
+};
 
 void kanaBook(PangoFontMap* fm, const json& data, const std::string& out, bool draw, KanaPlan& plan) {
   const json& texts = data["texts"];
   const json& t = texts["kana"];
   Doc d(fm, out, draw);
+  d.setStampPlan(plan.stampUses);
   KanaPlan found;
-  d.metadata(str(t, "title_en") + " — " + str(t, "title_fa"), "Language: fa, ja, en. " + str(t, "subtitle_en"),
+  const std::vector<std::string> scripts = {"hiragana", "katakana"};
+  auto scriptFa = [&](const std::string& script) {
+    return script == "hiragana" ? str(t, "chapter_hiragana_fa") : str(t, "chapter_katakana_fa");
+  };
+  auto scriptEn = [](const std::string& script) { return std::string(script == "hiragana" ? "Hiragana" : "Katakana"); };
+  auto isLoanword = [](const json* k) { return str(*k, "group") == "ext"; };
+
+  // The parts in order: the guide, the two basic scripts, then each set
+  // beyond the 92 with a part per script.
+  std::vector<KanaPart> parts = {{str(t, "howto_title_fa"), str(t, "howto_title_en"), false}};
+  for (const auto& script : scripts) parts.push_back({scriptFa(script), scriptEn(script), false});
+  for (const auto& set : data["kanaSets"]) {
+    const json& names = t["sets"][str(set, "key")];
+    parts.push_back({str(names, "title_fa"), str(names, "title_en"), false});
+    for (const auto& script : scripts)
+      if (!recordsOf(data, str(set, "key"), script).empty())
+        parts.push_back({scriptFa(script), scriptEn(script), true});
+  }
+  // Marks where the next part starts.
+  auto mark = [&] { found.parts.push_back({d.page(), d.y()}); };
+
+  size_t voiced = 0, combos = 0;
+  for (const auto& k : data["kanaExtended"]) {
+    voiced += str(k, "set") == "voiced";
+    combos += str(k, "set") == "combos";
+  }
+  auto counts = [&](std::string s, bool fa) {
+    auto num = [&](size_t n) { return fa ? faDigits(long(n)) : std::to_string(n); };
+    s = replaceAll(s, "{basic}", num(data["kana"].size()));
+    s = replaceAll(s, "{voiced}", num(voiced));
+    return replaceAll(s, "{combos}", num(combos));
+  };
+  const std::string subFa = counts(str(t, "subtitle_fa"), true), subEn = counts(str(t, "subtitle_en"), false);
+  d.metadata(str(t, "title_en") + " — " + str(t, "title_fa"), "Language: fa, ja, en. " + subEn,
              "fa; ja; en; hiragana; katakana; kana", pdfDate());
   d.footer = str(t, "title_fa") + " · " + str(texts, "app_en");
-  cover(d, texts, str(t, "title_fa"), str(t, "title_en"), str(t, "subtitle_fa"), str(t, "subtitle_en"), [&] {
+  cover(d, texts, str(t, "title_fa"), str(t, "title_en"), subFa, subEn, [&] {
     // あ and ア from their strokes, numbered.
     int i = 0;
     for (const char* ch : {"あ", "ア"}) {
@@ -968,36 +1235,116 @@ void kanaBook(PangoFontMap* fm, const json& data, const std::string& out, bool d
       ++i;
     }
   });
-  d.newPage();
 
+  // Contents: every part with its page (known from the first pass), linked.
+  d.newPage();
+  d.outline(CAIRO_PDF_OUTLINE_ROOT, str(t, "contents_fa") + " — " + str(t, "contents_en"), d.y());
+  heading(d, str(t, "contents_fa"), str(t, "contents_en"), 20);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const auto place = i < plan.parts.size() ? plan.parts[i] : std::pair<int, double>{0, kTop};
+    const std::string prefix = parts[i].sub ? "— " : "";
+    contentsLine(d, prefix + parts[i].fa, parts[i].en, place.first, place.second);
+  }
+
+  d.newPage();
+  mark();
   d.outline(CAIRO_PDF_OUTLINE_ROOT, str(t, "howto_title_fa") + " — " + str(t, "howto_title_en"), d.y());
   heading(d, str(t, "howto_title_fa"), str(t, "howto_title_en"), 20);
   for (const auto& p : t["howto_fa"]) d.para(p.get<std::string>(), Style{kBody, 12.5, false, kInk}, 10);
   d.advance(8);
   d.para(str(t, "howto_en"), Style{kBody, 10.5, false, kMuted}, 10);
 
-  std::vector<std::string> scripts;
-  for (const auto& k : data["kana"])
-    if (std::find(scripts.begin(), scripts.end(), str(k, "script")) == scripts.end()) scripts.push_back(str(k, "script"));
+  // The basic 92: a chapter per script, its chart, then a page per kana.
   for (const std::string& script : scripts) {
-    const bool hira = script == "hiragana";
     d.newPage();
-    const std::string fa = hira ? str(t, "chapter_hiragana_fa") : str(t, "chapter_katakana_fa");
-    const std::string en = hira ? "Hiragana" : "Katakana";
-    int chapter = d.outline(CAIRO_PDF_OUTLINE_ROOT, fa + " — " + en, d.y());
-    heading(d, fa, en, 26);
+    mark();
+    const int chapter = d.outline(CAIRO_PDF_OUTLINE_ROOT, scriptFa(script) + " — " + scriptEn(script), d.y());
+    heading(d, scriptFa(script), scriptEn(script), 26);
     d.para(str(t, "chart_fa"), Style{kBody, 10.5, false, kInk}, 1, PANGO_ALIGN_CENTER);
     d.para(str(t, "chart_en"), Style{kBody, 8.5, false, kMuted}, 8, PANGO_ALIGN_CENTER);
-    kanaChart(d, data, script, plan);
-    for (const auto& k : data["kana"]) {
-      if (str(k, "script") != script) continue;
+    const auto ks = recordsOf(data, "basic", script);
+    kanaChart(d, ks, "aiueo", plan);
+    for (const json* k : ks) {
       d.newPage();
-      found.kanaPages[str(k, "char")] = d.page();
-      d.outline(chapter, str(k, "char") + "  " + str(k, "romaji"), kTop);
-      kanaPage(d, texts, data["groups"], k);
+      found.kanaPlaces[str(*k, "char")] = {d.page(), kTop};
+      d.outline(chapter, str(*k, "char") + "  " + str(*k, "romaji"), kTop);
+      kanaPage(d, texts, data["groups"], *k);
     }
   }
+
+  // The sets beyond the 92: the set's rule, then per script a chart and the
+  // kana: a full page each for the voiced kana, short practice parts for the
+  // combinations, small っ and the long vowels.
+  for (const auto& set : data["kanaSets"]) {
+    const std::string key = str(set, "key");
+    const json& names = t["sets"][key];
+    d.newPage();
+    mark();
+    const int chapter =
+        d.outline(CAIRO_PDF_OUTLINE_ROOT, str(names, "title_fa") + " — " + str(names, "title_en"), d.y());
+    heading(d, str(names, "title_fa"), str(names, "title_en"), 22);
+    d.para(str(t, "rule_fa") + " — " + str(t, "rule_en"), Style{kBody, 12, true, kAccent}, 4);
+    d.para(str(set, "rule_fa"), Style{kBody, 11.5, false, kInk}, 3);
+    d.para(str(set, "rule_en"), Style{kBody, 9, false, kMuted}, 10);
+    const bool full = key == "voiced";
+    if (!full) {
+      d.para(str(t, "drill_fa"), Style{kBody, 10.5, false, kInk}, 2);
+      d.para(str(t, "drill_en"), Style{kBody, 8.5, false, kMuted}, 10);
+    }
+    bool first = true;
+    for (const std::string& script : scripts) {
+      const auto ks = recordsOf(data, key, script);
+      if (ks.empty()) continue;
+      std::vector<const json*> main, loanwords;
+      for (const json* k : ks) (isLoanword(k) ? loanwords : main).push_back(k);
+      const std::string vowels = key == "combos" ? "auo" : "aiueo";
+      const double cw = key == "combos" ? 84 : 64, ch = key == "combos" ? 56 : 54, box = key == "combos" ? 42 : 38;
+      const bool charted = key != "small";
+      // The script's part starts on this page when its heading and chart fit.
+      const double need = headingHeight(d, scriptFa(script), scriptEn(script), 16) + 40 +
+                          (charted ? chartHeight(main, vowels, ch) : 4 * kDrillCell);
+      if (!first || d.y() + need > kBottom) d.newPage();
+      first = false;
+      mark();
+      const int sub = d.outline(chapter, scriptFa(script) + " — " + scriptEn(script), d.y());
+      heading(d, scriptFa(script), scriptEn(script), 16);
+      if (charted) {
+        d.para(key == "combos" ? str(t, "chart_combos_fa") : str(t, "chart_fa"), Style{kBody, 10.5, false, kInk}, 1,
+               PANGO_ALIGN_CENTER);
+        d.para(key == "combos" ? str(t, "chart_combos_en") : str(t, "chart_en"), Style{kBody, 8.5, false, kMuted}, 8,
+               PANGO_ALIGN_CENTER);
+        kanaChart(d, main, vowels, plan, cw, ch, box);
+        if (!loanwords.empty()) {
+          if (d.y() + 40 + chartHeight(loanwords, "aiueo", 54) > kBottom) d.newPage();
+          else d.advance(14);
+          d.para(str(t, "chart_loanword_fa"), Style{kBody, 10.5, false, kInk}, 1, PANGO_ALIGN_CENTER);
+          d.para(str(t, "chart_loanword_en"), Style{kBody, 8.5, false, kMuted}, 8, PANGO_ALIGN_CENTER);
+          kanaChart(d, loanwords, "aiueo", plan);
+        }
+      }
+      if (full) {
+        for (const json* k : ks) {
+          d.newPage();
+          found.kanaPlaces[str(*k, "char")] = {d.page(), kTop};
+          d.outline(sub, str(*k, "char") + "  " + str(*k, "romaji"), kTop);
+          kanaPage(d, texts, data["groups"], *k);
+        }
+        continue;
+      }
+      // Short parts, flowing from page to page.
+      if (charted) d.newPage();
+      else d.advance(6);
+      for (const json* k : ks) {
+        d.need(kanaDrill(d, *k, true));
+        found.kanaPlaces[str(*k, "char")] = {d.page(), d.y()};
+        d.outline(sub, str(*k, "char") + "  " + str(*k, "romaji"), d.y());
+        d.advance(kanaDrill(d, *k, false));
+      }
+    }
+  }
+  if (found.parts.size() != parts.size()) throw std::runtime_error("the kana book's contents and parts differ");
   d.finish();
+  found.stampUses = d.stampUses();
   plan = found;
 }
 
@@ -1123,6 +1470,28 @@ std::string sortKey(const std::string& word, const std::string& code) {
   return out;
 }
 
+// One line of a vocabulary book's index: a word as written and its entries
+// (their numbers in catalogue order). Words spelt alike are one line.
+struct IndexLine {
+  std::string key, word;
+  std::vector<size_t> entries;
+};
+
+std::vector<IndexLine> indexLines(const json& lang, const std::string& code) {
+  std::vector<IndexLine> lines;
+  std::map<std::string, size_t> byWord;
+  size_t n = 0;
+  for (const auto& c : lang["categories"])
+    for (const auto& w : c["words"]) {
+      const std::string word = str(w, "word");
+      auto [it, fresh] = byWord.emplace(word, lines.size());
+      if (fresh) lines.push_back({sortKey(word, code), word, {}});
+      lines[it->second].entries.push_back(n++);
+    }
+  std::stable_sort(lines.begin(), lines.end(), [](const IndexLine& a, const IndexLine& b) { return a.key < b.key; });
+  return lines;
+}
+
 void readingKey(Doc& d, const json& key, const json& t) {
   heading(d, str(t, "key_fa"), str(t, "key_en"), 20);
   d.para(str(key, "intro_fa"), Style{kBody, 11.5, false, kInk}, 2);
@@ -1214,24 +1583,19 @@ void vocabBook(PangoFontMap* fm, const json& data, const std::string& code, cons
     }
   }
 
-  // The index: every word in alphabetical order with its page, in two
-  // columns, each line linked to the word.
+  // The index: every word in alphabetical order with its pages, in two
+  // columns. A word that stands in more than one category (orange the
+  // colour and the fruit) has one line with each of its pages; the word and
+  // its first page link to its first place, each further page to its own.
   d.newPage();
   found.indexPage = d.page();
   d.outline(CAIRO_PDF_OUTLINE_ROOT, str(t, "index_fa") + " — " + str(t, "index_en"), d.y());
   heading(d, str(t, "index_fa"), str(t, "index_en"), 20);
-  struct Item {
-    std::string key, word;
-    size_t n;
-  };
-  std::vector<Item> items;
-  for (const auto& c : lang["categories"])
-    for (const auto& w : c["words"]) items.push_back({sortKey(str(w, "word"), code), str(w, "word"), items.size()});
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+  const std::vector<IndexLine> lines = indexLines(lang, code);
   const double colW = (kWidth - 24) / 2, lineH = 14.5;
   double top = d.y();
   int col = 0;
-  for (const auto& it : items) {
+  for (const auto& line : lines) {
     if (d.y() + lineH > kBottom) {
       if (col == 0) {
         col = 1;
@@ -1243,16 +1607,41 @@ void vocabBook(PangoFontMap* fm, const json& data, const std::string& code, cons
       }
     }
     const double x = kMargin + col * (colW + 24), y = d.y();
-    const auto place = it.n < plan.wordPlaces.size() ? plan.wordPlaces[it.n] : std::pair<int, double>{0, 0};
-    PangoLayout* lw = d.layout(it.word, Style{wordFamily, 9.5, false, kInk}, 0);
-    PangoLayout* lp = d.layout(faDigits(place.first), Style{kBody, 9.5, false, kAccent}, 0);
-    const double ww = std::min(Doc::width(lw), colW - 40), pw = Doc::width(lp);
+    // The word's places, one per page (a word twice on one page is one number).
+    std::vector<std::pair<int, double>> places;
+    for (size_t n : line.entries) {
+      const auto place = n < plan.wordPlaces.size() ? plan.wordPlaces[n] : std::pair<int, double>{0, 0};
+      if (places.empty() || places.back().first != place.first) places.push_back(place);
+    }
+    PangoLayout* lw = d.layout(line.word, Style{wordFamily, 9.5, false, kInk}, 0);
+    std::vector<PangoLayout*> numbers;
+    double numbersW = 0;
+    PangoLayout* sep = d.layout("، ", Style{kBody, 9.5, false, kMuted}, 0);
+    const double sepW = Doc::width(sep);
+    for (const auto& p : places) {
+      numbers.push_back(d.layout(faDigits(p.first), Style{kBody, 9.5, false, kAccent}, 0));
+      numbersW += Doc::width(numbers.back());
+    }
+    numbersW += sepW * static_cast<double>(numbers.size() - 1);
+    const double ww = std::min(Doc::width(lw), colW - 30 - numbersW);
     d.show(lw, x, y, kInk);
-    d.show(lp, x + colW - pw, y, kAccent);
-    d.leader(x + ww + 3, x + colW - pw - 3, y + 10.5);
-    d.link(x, y, colW, lineH, place.first, place.second);
+    d.leader(x + ww + 3, x + colW - numbersW - 3, y + 10.5);
+    // The page numbers in ascending order, the last at the column's end.
+    double nx = x + colW - numbersW;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      const double w = Doc::width(numbers[i]);
+      if (i > 0) {
+        d.show(sep, nx, y, kMuted);
+        nx += sepW;
+      }
+      d.show(numbers[i], nx, y, kAccent);
+      if (i == 0) d.link(x, y, nx + w - x, lineH, places[i].first, places[i].second);
+      else d.link(nx, y, w, lineH, places[i].first, places[i].second);
+      nx += w;
+      g_object_unref(numbers[i]);
+    }
+    g_object_unref(sep);
     g_object_unref(lw);
-    g_object_unref(lp);
     d.advance(lineH);
   }
   d.finish();

@@ -13,7 +13,9 @@ import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import subsetFont from 'subset-font';
 import { parseFontFaces, selectFaces } from '../../ui/fonts.mjs';
-import { KANA, GROUP_META } from '../../ui/src/content/kana.js';
+import { KANA, GROUP_META, KANA_SETS, KANA_SET_KEYS, kanaExtended } from '../../ui/src/content/kana.js';
+import { rawStrokes } from '../../ui/src/handwriting/kana-strokes.js';
+import { faMixedText } from '../../ui/src/widgets/text.js';
 import { MULTILANG } from '../../ui/src/content/multilang.js';
 import { GUIDE_READING_KEY } from '../../ui/src/content/guide.js';
 
@@ -123,18 +125,35 @@ async function main() {
   // Per kana its strokes in writing order: median (x, y pairs) and outline
   // pieces with the optional clip polygon, in a 1024-unit box, y down.
   const strokes = JSON.parse(await readFile(join(here, '../../ui/src/handwriting/kana-strokes.json'), 'utf8'));
+  // A record made of two kana (きゃ, おう) or a small kana (っ) is stored as
+  // its parts; they are placed here as the app places them.
+  // A Persian line that begins with a kana or romaji run starts with a
+  // right-to-left mark: layout takes a paragraph's direction from its first
+  // letter, isolates or not.
+  const persian = (text) => {
+    const s = faMixedText(text || '');
+    return s && !/^[\u0600-\u06ff]/.test(s) ? `\u200f${s}` : s;
+  };
+  const record = (k) => ({
+    char: k.char, romaji: k.romaji, script: k.script, group: k.group, set: k.set || 'basic',
+    pron_fa: k.pron_fa, pron_en: k.pron_en,
+    // Persian sentences with kana and romaji in them keep each run in its
+    // own order, as the page shows them.
+    desc_fa: persian(k.desc_fa), desc_en: k.desc_en || '',
+    strokeCount: k.strokeCount,
+    strokes: k.strokes.map((s) => ({ order: s.order, direction_fa: s.direction_fa, direction_en: s.direction_en })),
+    examples: k.examples || [],
+    drawing: rawStrokes(strokes, k.char).map((st) => ({ median: st.m, outlines: st.o, clip: st.k || null })),
+  });
   const data = {
     texts,
     groups: GROUP_META,
-    kana: KANA.map((k) => ({
-      char: k.char, romaji: k.romaji, script: k.script, group: k.group,
-      pron_fa: k.pron_fa, pron_en: k.pron_en, strokeCount: k.strokeCount,
-      strokes: k.strokes.map((s) => ({ order: s.order, direction_fa: s.direction_fa, direction_en: s.direction_en })),
-      examples: k.examples || [],
-      drawing: (Object.hasOwn(strokes, k.char) ? strokes[k.char] : []).map((st) => ({
-        median: st.m, outlines: st.o, clip: st.k || null,
-      })),
-    })),
+    kana: KANA.map(record),
+    // The kana beyond the basic 92 and the sets they belong to, each set
+    // with its groups in order and its rule in Persian and English.
+    kanaExtended: kanaExtended().map(record),
+    kanaSets: KANA_SET_KEYS.filter((key) => key !== 'basic')
+      .map((key) => ({ key, ...KANA_SETS[key], rule_fa: persian(KANA_SETS[key].rule_fa) })),
     readingKey: GUIDE_READING_KEY,
     vocab: Object.fromEntries(['ja', 'en', 'fr'].map((code) => [code, MULTILANG[code]])),
   };

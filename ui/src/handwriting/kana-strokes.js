@@ -30,8 +30,9 @@ function placeFlat(f, k, dx, dy) {
   return f.map((v, i) => v * k + (i % 2 ? dy : dx));
 }
 
-// The raw strokes of an entry, parts placed.
-function rawStrokes(data, ch) {
+// The raw strokes of an entry of `data` (the stroke file's shape), parts
+// placed; the book generator reads them the same way.
+export function rawStrokes(data, ch) {
   const raw = hasOwn(data, ch) ? data[ch] : [];
   if (Array.isArray(raw)) return raw;
   const out = [];

@@ -72,6 +72,12 @@ export function faMixed(text) {
   return out + escapeHtml(s.slice(last));
 }
 
+// Plain text: the same line with each Latin and kana run between Unicode's
+// isolate controls, for text laid out outside the page (the books).
+export function faMixedText(text) {
+  return text ? String(text).replace(LATIN_RUN, (run) => ltrText(run)) : '';
+}
+
 export function bilingualText(fa, en, sep = ' — ') {
   if (!en) return fa || '';
   if (!fa) return ltrText(en);
