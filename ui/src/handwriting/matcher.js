@@ -24,6 +24,9 @@
 //    discrete Fréchet distance (the largest gap along the best pairing,
 //    which a stroke scrawled back and forth cannot hide), both relative to
 //    the character's size.
+// 5. A word's letters against its guide lines: a letter whose top or
+//    bottom sits in another zone (an ascender where there is none, a
+//    descender missing) is another letter, however well its strokes fit.
 // The score is the mean mark weighted by the medians' lengths, an extra
 // stroke counting as half an average one missed. Any fault keeps it below
 // 3 stars; a missing, joined or extra stroke, or a stroke of clearly another
@@ -52,6 +55,8 @@ export const DIRECTION_FACTOR = 0.6;         // marks kept by a stroke drawn bac
 export const ORDER_FACTOR = 0.8;             // marks kept by a stroke drawn out of turn
 export const EXTRA_WEIGHT = 0.5;             // an extra stroke counts as half an average one missed
 export const MIN_WEIGHT = 0.15;              // the least weight of a stroke in the score
+export const VERTICAL_RANGE = [0.8, 1.25];   // a word's vertical scale, fitted apart from its placement
+export const HEIGHT_MARGIN = 0.55;           // a letter's height is another letter's this share of a line gap away
 
 // The faults, in the order a stroke's message names them.
 export const FAULTS = ['missing', 'joined', 'shape', 'direction', 'order'];
@@ -160,7 +165,7 @@ export function longestIncreasing(seq) {
 // (lists of points, in writing order and direction), `size` the size of the
 // character box in the same units, `letters` (optional) the letter each
 // stroke belongs to, by index (a word's strokes).
-export function prepareReference(strokes, size, letters = null) {
+export function prepareReference(strokes, size, letters = null, lines = null) {
   const prepared = strokes.map((pts) => {
     const points = pts.map(toPair);
     const length = polylineLength(points);
@@ -168,7 +173,8 @@ export function prepareReference(strokes, size, letters = null) {
   });
   const all = prepared.flatMap((s) => s.points);
   const box = all.length ? bounds(all) : { x0: 0, y0: 0, x1: size, y1: size };
-  return { size, strokes: prepared, box, letters: letters && letters.length === strokes.length ? letters : null, joined: [] };
+  const byLetter = letters && letters.length === strokes.length ? letters : null;
+  return { size, strokes: prepared, box, letters: byLetter, lines: byLetter && lines ? lines : null, bodies: byLetter ? letterBodies(prepared, byLetter) : null, joined: [] };
 }
 
 // The two medians k and k + 1 as one pen path, resampled (kept on the reference).
@@ -391,6 +397,15 @@ export function judgeTrace(reference, drawnStrokes, opts = {}) {
     }
   }
 
+  if (reference.letters && reference.lines) {
+    for (const j of letterHeights(reference, drawn, placed, match, warps, joined)) {
+      const r = results[j];
+      if (!r.faults.includes('shape')) r.faults.push('shape');
+      r.quality = Math.min(r.quality, WRONG_MARK / 2);
+      shape[j] = Math.min(shape[j], WRONG_MARK / 2);
+    }
+  }
+
   // Order: the strokes in the order they were drawn should name their
   // medians in increasing order (joined medians count as one).
   const matched = results.filter((r) => r.drawn >= 0 && !(joined.has(r.index) && joined.has(r.index - 1) && results[r.index - 1].drawn === r.drawn))
@@ -466,4 +481,81 @@ export function distanceToReference(reference, p) {
     if (d < best) best = d;
   }
   return best;
+}
+
+// Per letter of a word, its body: the strokes that are neither dots nor
+// marks lying wholly above or below the rest of the letter (an accent, the
+// cedilla). [{ letter, strokes: [indices] }]
+function letterBodies(strokes, letters) {
+  const by = new Map();
+  letters.forEach((l, j) => { if (!strokes[j].dot) (by.get(l) || by.set(l, []).get(l)).push(j); });
+  const out = [];
+  for (const [letter, js] of by) {
+    const body = js.filter((j) => {
+      const others = js.filter((k) => k !== j);
+      if (!others.length) return true;
+      const top = Math.min(...others.map((k) => strokes[k].box.y0)), bottom = Math.max(...others.map((k) => strokes[k].box.y1));
+      return !(strokes[j].box.y1 < top || strokes[j].box.y0 > bottom);
+    });
+    if (body.length) out.push({ letter, strokes: body });
+  }
+  return out;
+}
+
+// The letters' heights against the guide lines, as a teacher reads them: a
+// letter that should stay within the x-height rises to the ascender line
+// (an h written for an n), or one that should rise stays low (n for h);
+// likewise below the base line (descenders). The drawing's vertical scale
+// is fitted on its own (a word written wide is placed by its width), so
+// the lines are where the learner's letters put them. A height is another
+// letter's when it lies past the middle between the two lines and more
+// than HEIGHT_MARGIN of their gap from the letter's own; a height near the
+// middle gets the benefit of the doubt (a hand's wobble and overshoot reach
+// about half the gap). Returns the indices of the strokes to name: the one
+// that rose or sank too far, or the one that should have.
+function letterHeights(reference, drawn, placed, match, warps, joined) {
+  const { ascender, xHeight, baseline, descender } = reference.lines;
+  const refs = reference.strokes;
+  // y_ref = a y + b over the strokes paired one to one
+  let n = 0, sq = 0, sp = 0, sqq = 0, sqp = 0;
+  match.forEach((i, j) => {
+    if (i < 0 || joined.has(j) || refs[j].dot || drawn[i].tap) return;
+    const { fw, bw } = warps[j][i];
+    const back = bw.mean < fw.mean;
+    placed[i].samples.forEach((q, k) => {
+      const p = refs[j].samples[back ? SAMPLES - 1 - k : k];
+      n++; sq += q[1]; sp += p[1]; sqq += q[1] * q[1]; sqp += q[1] * p[1];
+    });
+  });
+  let a = 1, b = 0;
+  if (n >= 8) {
+    const vq = sqq - (sq * sq) / n, cqp = sqp - (sq * sp) / n;
+    if (vq > 0) a = clamp(cqp / vq, VERTICAL_RANGE[0], VERTICAL_RANGE[1]);
+    b = (sp - a * sq) / n;
+  }
+  const upMid = (ascender + xHeight) / 2, upGap = HEIGHT_MARGIN * (xHeight - ascender);
+  const downMid = (baseline + descender) / 2, downGap = HEIGHT_MARGIN * (descender - baseline);
+  const out = [];
+  for (const { strokes: body } of reference.bodies) {
+    if (body.some((j) => match[j] < 0 || joined.has(j))) continue;
+    let refTop = Infinity, refBottom = -Infinity, top = Infinity, bottom = -Infinity;
+    let refTopAt = -1, refBottomAt = -1, topAt = -1, bottomAt = -1;
+    for (const j of body) {
+      const rb = refs[j].box;
+      if (rb.y0 < refTop) { refTop = rb.y0; refTopAt = j; }
+      if (rb.y1 > refBottom) { refBottom = rb.y1; refBottomAt = j; }
+      for (const q of placed[match[j]].samples) {
+        const y = a * q[1] + b;
+        if (y < top) { top = y; topAt = j; }
+        if (y > bottom) { bottom = y; bottomAt = j; }
+      }
+    }
+    if (refTop <= xHeight + upGap && (refTop < upMid) !== (top < upMid) && Math.abs(top - refTop) >= upGap) {
+      out.push(top < refTop ? topAt : refTopAt);
+    }
+    if (refBottom >= baseline - downGap && (refBottom > downMid) !== (bottom > downMid) && Math.abs(bottom - refBottom) >= downGap) {
+      out.push(bottom > refBottom ? bottomAt : refBottomAt);
+    }
+  }
+  return [...new Set(out)];
 }

@@ -18,7 +18,8 @@ const DEFAULT_DANGER = '#ff5f6d';
 //   wrong are marked on a canvas added to it), logical (side in logical
 //   units), brush (width),
 //   reference: { strokes: medians as point lists in logical units, size:
-//     the character's (or letter's) size in logical units },
+//     the character's (or letter's) size in logical units; a word's also
+//     letters: the letter of each stroke, lines: its guide lines' y },
 //   tolerance: how far from a median a point may lie before it is off the
 //     path, in logical units,
 //   guideAlpha: the guide's least opacity (raised where the theme needs
@@ -37,7 +38,7 @@ export function createTracingSurface(opts) {
   const signal = claimSignal(draw);
   const guideClaim = claimSignal(guide);
   draw.style.touchAction = 'none';
-  const reference = prepareReference(opts.reference.strokes, opts.reference.size, opts.reference.letters);
+  const reference = prepareReference(opts.reference.strokes, opts.reference.size, opts.reference.letters, opts.reference.lines);
 
   // The drawing canvas gets its pixels at the first stroke: a backing store
   // costs about as much as the rest of the desk together, and a learner who
