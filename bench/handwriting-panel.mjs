@@ -5,7 +5,7 @@
 //   node bench/handwriting-panel.mjs [--items]   (--items: the failing judgements)
 import { loadavg } from 'node:os';
 import {
-  panelItems, runItem, runOthers, runLetters, runCourseWords, WANT, REQUIRED, SEED, PANEL_WORDS, COURSE_WORD_STEP,
+  panelItems, runItem, runOthers, runLetters, runCourseWords, runWarnings, WANT, REQUIRED, SEED, PANEL_WORDS, COURSE_WORD_STEP,
 } from '../tests/unit/handwriting-panel.mjs';
 import KANA from '../ui/content/kana.json' with { type: 'json' };
 
@@ -14,6 +14,7 @@ const rows = panelItems().map((item) => ({ item, out: runItem(item) }));
 const others = KANA.flatMap(({ char }) => runOthers(char).map((o) => ({ asked: char, ...o })));
 const letters = runLetters();
 const course = runCourseWords();
+const warned = runWarnings();
 const ms = performance.now() - t0;
 
 const pad = (s, n) => String(s).padEnd(n);
@@ -56,6 +57,11 @@ console.log(`backwards stroke named "direction": ${count(all('backwards'), ({ r,
 console.log(`joined strokes named "joined": ${count(all('joined'), ({ r, label }) => r && r.strokes[Number(/strokes (\d+)/.exec(label)[1]) - 1].faults.includes('joined'))}`);
 console.log(`missing stroke named "missing": ${count(all('missing'), ({ r, label }) => r && r.strokes[strokeNo(label)].faults.includes('missing'))}`);
 console.log(`wrong letter named: ${count(letters, (x) => x.r && Array.isArray(x.r.letters) && x.r.letters.some((l) => l.index === x.letter && l.faulty))}`);
+
+// The off-path warning while drawing, per class of trace.
+console.log(`\nwarning while drawing${' '.repeat(19)}warned`);
+for (const [cls, [w, n]] of Object.entries(warned)) console.log(`${pad(cls, 40)}${pad(`${w} of ${n}`, 12)}${(100 * w / n).toFixed(1)} %`);
+console.log('');
 
 const faithful = rows.flatMap(({ item, out }) => out.faithful.map((r) => ({ name: item.name, s: r ? r.score : -1 })));
 faithful.sort((a, b) => a.s - b.s);

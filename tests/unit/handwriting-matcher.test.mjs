@@ -4,6 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   prepareReference, judgeTrace, assign, longestIncreasing, starsForScore, distanceToReference, warp, warpBound,
+  partialPlacement, placePoint,
 } from '../../ui/src/handwriting/matcher.js';
 import { flattenPath, polylineLength, resample, bounds } from '../../ui/src/handwriting/geometry.js';
 import { wordReference } from '../../ui/src/handwriting/references.js';
@@ -226,4 +227,29 @@ test("a word's letters against its guide lines: an ascender or descender added o
   // way to the ascender line) is still an n
   const r = judgeTrace(prepareReference(nop.strokes, nop.size, nop.letters, nop.lines), moveEnd(nop.strokes, 0, xh - 4 * unit));
   assert.deepEqual(r.letters.filter((l) => l.faulty), [], `${r.score} ${JSON.stringify(faults(r))}`);
+});
+
+test('a drawing in progress is placed by its finished strokes, or not at all while they tell too little', () => {
+  const near = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1]) < 0.5;
+  const cases = [
+    // name, finished strokes, where [10, 50] of the drawing lands (null: no placement)
+    ['nothing drawn', [], null],
+    ['the horizontal in place', [dense(H)], [10, 50]],
+    ['the horizontal a fifth to the side and lower', [dense(shift(H, 20, 15))], [-10, 35]],
+    ['the horizontal backwards, in place', [dense(rev(H))], [10, 50]],
+    ['the horizontal at 65 % size', [dense(scaleAbout(H, 0.65))], [50 + (10 - 50) / 0.65, 50]],
+    ['the vertical first: another shape', [dense(V)], null],
+    ['more strokes than the character has', [dense(H), dense(V), dense(H)], null],
+  ];
+  for (const [name, strokes, at] of cases) {
+    const pl = partialPlacement(plus, strokes);
+    if (at === null) assert.equal(pl, null, name);
+    else assert.ok(pl && near(placePoint(pl, [10, 50]), at), `${name}: ${JSON.stringify(pl)}`);
+  }
+  // the vertical drawn where the horizontal so placed puts it is on the path
+  const pl = partialPlacement(plus, [dense(shift(H, 20, 15))]);
+  assert.ok(distanceToReference(plus, placePoint(pl, { x: 70, y: 40 })) < 1);
+  // a first stroke spanning too little of the character says nothing of its size
+  const tick = prepareReference([[[45, 50], [60, 50]], V], 100);
+  assert.equal(partialPlacement(tick, [dense([[45, 50], [60, 50]])]), null);
 });

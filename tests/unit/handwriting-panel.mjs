@@ -25,8 +25,8 @@
 //   letter       a word with one letter replaced by its look-alike (a
 //                dozen chosen words and words of the courses)
 //   dot          a single tap or a tiny stroke: no score at all
-import { prepareReference, judgeTrace } from '../../ui/src/handwriting/matcher.js';
-import { samplePoints, judgeOptions } from '../../ui/src/handwriting/scoring.js';
+import { prepareReference, judgeTrace, partialPlacement, placePoint, distanceToReference } from '../../ui/src/handwriting/matcher.js';
+import { samplePoints, judgeOptions, offPathStep } from '../../ui/src/handwriting/scoring.js';
 import { kanaReference, wordReference, KANA_LOGICAL, WORD_LOGICAL } from '../../ui/src/handwriting/references.js';
 import { resample, polylineLength, bounds } from '../../ui/src/handwriting/geometry.js';
 import KANA from '../../ui/content/kana.json' with { type: 'json' };
@@ -338,3 +338,68 @@ export const REQUIRED = {
   faithful: 0.95, placed: 0.95, missing: 1, extra: 1, joined: 1, scribble: 1, backwards: 1, swapped: 1, dot: 1,
   other: 0.98, confusable: 1, letter: 1,
 };
+
+// Whether the off-path warning comes on while the strokes are drawn, as the
+// practice canvases raise it: each point of a stroke against the character
+// placed by the strokes finished before it, farther than `tolerance` from
+// every median more than OFF_PATH_TOLERANCE times running.
+export function warnsWhileDrawing(ref, pointerStrokes, tolerance) {
+  const prepared = prepareReference(ref.strokes, ref.size, ref.letters, ref.lines);
+  const strokes = pointerStrokes.map(surfaceStroke);
+  for (let k = 0; k < strokes.length; k++) {
+    const place = partialPlacement(prepared, strokes.slice(0, k));
+    if (!place) continue;
+    let count = 0;
+    for (const p of strokes[k]) {
+      const step = offPathStep(count, distanceToReference(prepared, placePoint(place, p)) <= tolerance);
+      count = step.count;
+      if (step.warn) return true;
+    }
+  }
+  return false;
+}
+
+// The canvases' tolerances for the warning, in logical units: the kana
+// canvas's stroke half width and dilation, the word canvas's guide line
+// half width and dilation (drawing-canvas.js, word-drawing-canvas.js).
+export const KANA_WARN_TOLERANCE = (48 / 1024) * 312 + 18;
+export const wordWarnTolerance = (cell) => Math.max(6, cell * 0.09) / 2 + 14;
+
+// The warning over a sample of the panel: the right character written
+// faithfully, elsewhere or at another size (where it must stay quiet), and
+// another kana, a scribble per stroke, or the second stroke a third of the
+// size away from the first (where it may speak). { class: [warned, n] }.
+export function runWarnings(seed = SEED) {
+  const rand = rng(seed ^ hash('warnings'));
+  const out = {};
+  const add = (cls, warned) => { const c = (out[cls] ||= [0, 0]); c[1]++; if (warned) c[0]++; };
+  const items = [
+    ...KANA.map((r) => ({ kind: 'kana', name: r.char, ref: kanaReference(r.char), tol: KANA_WARN_TOLERANCE })),
+    ...courseWordList().filter((_, i) => i % (2 * COURSE_WORD_STEP) === 0).map((w) => {
+      const ref = wordReference(w);
+      return { kind: 'word', ref, tol: wordWarnTolerance(ref.size) };
+    }),
+  ];
+  for (const { kind, name, ref, tol } of items) {
+    const S = ref.size, medians = ref.strokes;
+    const box = bounds(medians.flat());
+    const cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+    const h = () => hand(medians, S, rand);
+    const a = rand() * 2 * Math.PI;
+    add(`${kind}: faithful`, warnsWhileDrawing(ref, h(), tol));
+    add(`${kind}: shifted 15 %`, warnsWhileDrawing(ref, mapAll(h(), ([x, y]) => [x + 0.15 * S * Math.cos(a), y + 0.15 * S * Math.sin(a)]), tol));
+    add(`${kind}: 75 % size, off-centre`, warnsWhileDrawing(ref, mapAll(h(), ([x, y]) => [cx + (x - cx) * 0.75 + 0.1 * S, cy + (y - cy) * 0.75 - 0.1 * S]), tol));
+    add(`${kind}: 120 % size`, warnsWhileDrawing(ref, mapAll(h(), ([x, y]) => [cx + (x - cx) * 1.2, cy + (y - cy) * 1.2]), tol));
+    if (kind !== 'kana') continue;
+    const others = KANA.filter((r) => r.char !== name).map((r) => kanaReference(r.char)).filter((o) => o.strokes.length === medians.length);
+    const other = others[Math.floor(rand() * others.length)];
+    add('kana: another kana', warnsWhileDrawing(ref, hand(other.strokes, other.size, rand), tol));
+    add('kana: scribble per stroke', warnsWhileDrawing(ref, medians.map((m) => scribble(grow(bounds(m), 0.03 * S), rand, 1, 5)[0]), tol));
+    if (medians.length > 1) {
+      const t = h();
+      t[1] = t[1].map(([x, y]) => [x + 0.3 * S, y]);
+      add('kana: stroke 2 a third aside', warnsWhileDrawing(ref, t, tol));
+    }
+  }
+  return out;
+}

@@ -9,7 +9,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  panelItems, runItem, runOthers, runLetters, runCourseWords, WANT, REQUIRED, PANEL_WORDS,
+  panelItems, runItem, runOthers, runLetters, runCourseWords, runWarnings, WANT, REQUIRED, PANEL_WORDS,
 } from './handwriting-panel.mjs';
 import KANA from '../../ui/content/kana.json' with { type: 'json' };
 
@@ -72,4 +72,13 @@ test('the right word from the courses, written by a faithful hand: 3 stars, and 
     const low = list.filter((x) => !WANT[cls](x.r));
     assert.ok(low.length <= (1 - REQUIRED[cls]) * list.length, `${cls}: ${low.length} of ${list.length} below: ${low.map((x) => x.word).join(', ')}`);
   }
+});
+
+test('the warning while drawing follows the shape: quiet for the right character wherever and at whatever size it is written, raised by a stroke far from where the others put it', () => {
+  const out = runWarnings();
+  for (const [cls, [warned, n]] of Object.entries(out)) {
+    if (/faithful|shifted|size/.test(cls)) assert.ok(warned <= 0.02 * n, `${cls}: warned ${warned} of ${n}`);
+  }
+  const [aside, n] = out['kana: stroke 2 a third aside'];
+  assert.ok(aside >= 0.5 * n, `a stroke a third aside: warned ${aside} of ${n}`);
 });

@@ -56,6 +56,7 @@ export const ORDER_FACTOR = 0.8;             // marks kept by a stroke drawn out
 export const EXTRA_WEIGHT = 0.5;             // an extra stroke counts as half an average one missed
 export const MIN_WEIGHT = 0.15;              // the least weight of a stroke in the score
 export const VERTICAL_RANGE = [0.8, 1.25];   // a word's vertical scale, fitted apart from its placement
+export const LIVE_SPAN = 0.4;                // strokes spanning this share of the size place a drawing in progress
 export const HEIGHT_MARGIN = 0.55;           // a letter's height is another letter's this share of a line gap away
 
 // The faults, in the order a stroke's message names them.
@@ -469,6 +470,46 @@ function letterFaults(reference, results, extras) {
     if (best) best.faulty = true;
   }
   return list.map(({ index, faulty }) => ({ index, faulty }));
+}
+
+// The placement of an unfinished drawing, for the warning while the
+// learner writes: its finished strokes (in drawing order, taps left out)
+// paired with the medians in writing order (dots left out) and fitted by
+// least squares, a translation and one uniform scale within bounds, as the
+// judge places a whole drawing. Null, and no basis for a warning, while the
+// strokes span less than LIVE_SPAN of the character's size (too little to
+// tell where and how large it is written) or when one of them does not fit
+// its median so placed (drawn out of turn or of another shape: the check
+// names that). Returns { u, tx, ty }: p -> u p + t.
+export function partialPlacement(reference, strokes) {
+  const S = reference.size;
+  const drawn = strokes.map((st) => (st || []).map(toPair)).filter((pts) => pts.length > 1 && polylineLength(pts) >= TAP * S);
+  const medians = reference.strokes.filter((r) => !r.dot);
+  if (drawn.length === 0 || drawn.length > medians.length) return null;
+  const span = bounds(medians.slice(0, drawn.length).flatMap((m) => m.points));
+  if (Math.max(span.x1 - span.x0, span.y1 - span.y0) < LIVE_SPAN * S) return null;
+  const samples = drawn.map((pts) => resample(pts, SAMPLES));
+  const pairs = [];
+  samples.forEach((d, k) => {
+    // a stroke drawn backwards still tells where it is
+    const m = medians[k].samples;
+    const ahead = d.reduce((sum, q, i) => sum + Math.hypot(q[0] - m[i][0], q[1] - m[i][1]), 0);
+    const back = d.reduce((sum, q, i) => sum + Math.hypot(q[0] - m[SAMPLES - 1 - i][0], q[1] - m[SAMPLES - 1 - i][1]), 0);
+    d.forEach((q, i) => pairs.push([q, m[back < ahead ? SAMPLES - 1 - i : i]]));
+  });
+  const place = fitPlacement(pairs);
+  if (!place) return null;
+  const fits = samples.every((d, k) => {
+    const placed = placeAll(place, d);
+    return Math.min(warp(placed, medians[k].samples).mean, warp(placed, medians[k].samples, true).mean) <= 0.5 * MATCH_LIMIT * S;
+  });
+  return fits ? place : null;
+}
+
+// A point ({x, y} or [x, y]) under a placement, as [x, y].
+export function placePoint(place, p) {
+  const [x, y] = toPair(p);
+  return [place.u * x + place.tx, place.u * y + place.ty];
 }
 
 // Distance from a point to the nearest reference median, in units.
