@@ -165,7 +165,9 @@ export function longestIncreasing(seq) {
 // A reference prepared once for many judgements: `strokes` are the medians
 // (lists of points, in writing order and direction), `size` the size of the
 // character box in the same units, `letters` (optional) the letter each
-// stroke belongs to, by index (a word's strokes).
+// stroke belongs to, by index (a word's strokes), and `lines` (optional,
+// with letters) the y of the letters' guide lines { ascender, xHeight,
+// baseline, descender }, against which each letter's height is read.
 export function prepareReference(strokes, size, letters = null, lines = null) {
   const prepared = strokes.map((pts) => {
     const points = pts.map(toPair);
