@@ -59,7 +59,8 @@ export function courseWordList() {
 }
 
 // Look-alike letters, each tried both ways in words of the English and
-// French courses (é/e stands for É/E, which no course word has).
+// French courses (no course word has an É: é/e stands in for É/E beside
+// the one capital E).
 export const LOOK_ALIKE = [['b', 'd'], ['p', 'q'], ['n', 'h'], ['u', 'n'], ['i', 'j'], ['É', 'E'], ['é', 'e']];
 export const COURSE_SWAPS_PER_PAIR = 6;
 
