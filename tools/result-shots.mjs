@@ -1,7 +1,8 @@
 // Screenshots of the practice views' result panel after a check (for looking
 // at, not for tests): the kana practice with あ traced by a hand and with its
 // last stroke left out, and the word practice with one letter of the word
-// drawn as another; a dark and the light theme, at 1280×860 and 900×700.
+// drawn as its look-alike (an h for the n); a dark and the light theme, at
+// 1280×860 and 900×700.
 //   node tools/result-shots.mjs
 // Writes build/screenshots/result-<kana|word>-<good|fault>-<theme>-<width>.png
 // (the window) and …-panel.png (the canvas and the result).
@@ -12,6 +13,7 @@ import { traceOnCanvas } from '../tests/e2e/vocab-helpers.mjs';
 import { handTrace, rng } from '../tests/unit/handwriting-panel.mjs';
 import { kanaReference, wordReference } from '../ui/src/handwriting/references.js';
 
+const LOOK_ALIKE = { n: 'h', h: 'n', b: 'd', d: 'b', p: 'q', q: 'p', u: 'n', i: 'j', j: 'i', é: 'e', E: 'É' };
 const hand = (ref, seed) => { const rand = rng(seed); return ref.strokes.map((m) => handTrace(m, ref.size, rand)); };
 // the kana canvas is 400 logical units, the word canvas 380: traceOnCanvas
 // maps 380, so kana points are scaled to it
@@ -67,9 +69,12 @@ try {
         await page.click('#dc-check');
         await shot(page, 'word-good');
         await page.click('#dc-clear');
-        // the last letter drawn as another of the same width
+        // the first letter that has a look-alike drawn as it (n as h, b as
+        // d ...), else the last letter as another of the same width
         const chars = [...word];
-        chars[chars.length - 1] = chars.at(-1) === 'o' ? 'a' : 'o';
+        const at = chars.findIndex((c) => LOOK_ALIKE[c]);
+        if (at >= 0) chars[at] = LOOK_ALIKE[chars[at]];
+        else chars[chars.length - 1] = chars.at(-1) === 'o' ? 'a' : 'o';
         await draw(page, hand(wordReference(chars.join('')), 5));
         await page.click('#dc-check');
         await shot(page, 'word-fault');

@@ -105,7 +105,7 @@ for (const dpr of [1, 2]) {
   });
 }
 
-test('kana canvas: a scribble earns nothing; a tap or an empty canvas is nothing drawn; straying warns, leaving clears it', async () => {
+test('kana canvas: a scribble earns nothing; a tap or an empty canvas is nothing drawn; straying from the character as written warns, leaving clears it', async () => {
   const { page, context, errors } = await hw.open(1);
   await page.evaluate(() => HW.mountPractice('kana', 'し'));
   assert.deepEqual(await check(page), { cls: 'toast error', text: 'هنوز چیزی نکشیدی!ابتدا کاراکتر را روی بوم رسم کن.' });
@@ -124,17 +124,35 @@ test('kana canvas: a scribble earns nothing; a tap or an empty canvas is nothing
   assert.equal(out.stars, 0);
   assert.match(toast.text, /^باز هم تمرین کن/);
 
+  // The warning judges the shape as the check does: where the learner
+  // writes is theirs to choose, so a first stroke warns of nothing, and
+  // later points are off the path only against the character as the
+  // finished strokes place it.
   const warned = () => page.evaluate(() => document.getElementById('dc-container').classList.contains('off-path'));
-  // along the left edge, far from the character: 3 misses are tolerated, the 4th warns
-  await page.evaluate(() => HW.pointerStroke([[10, 10], [10, 22]], 400, 'pen', { keepDown: true }));
+  await page.click('#dc-clear');
+  await page.evaluate(() => {
+    const c = document.getElementById('dc-container');
+    window.__warnings = 0;
+    new MutationObserver(() => { if (c.classList.contains('off-path')) window.__warnings++; }).observe(c, { attributes: true, attributeFilter: ['class'] });
+  });
+  await page.evaluate(() => HW.pointerStroke([[10, 10], [10, 22], [10, 40], [10, 80]], 400, 'pen', { endWith: 'pointerleave' }));
+  await page.click('#dc-clear');
+  // し written a quarter of the canvas to the left and lower than the guide
+  const ref = kanaReference('し');
+  const [dx, dy] = [-100, 30];
+  await drawStrokes(page, traces(ref, 5).map((s) => s.map(([x, y]) => [x + dx, y + dy])), 400, 'pen');
+  assert.equal(await page.evaluate(() => window.__warnings), 0, 'no warning for a first stroke, wherever it is');
+  // along the character as written no warning comes
+  const [x, y] = ref.strokes[0][1];
+  await page.evaluate(([x, y]) => HW.pointerStroke([[x, y], [x, y + 6], [x, y + 12], [x, y + 18], [x, y + 24]], 400, 'pen', { keepDown: true }), [x + dx, y + dy]);
   assert.equal(await warned(), false);
-  await page.evaluate(() => HW.pointerStroke([[10, 22], [10, 40]], 400, 'pen', { keepDown: true }));
+  // along the guide itself, far from the character as written: 3 misses
+  // are tolerated, the 4th warns
+  await page.evaluate(([x, y]) => HW.pointerStroke([[x, y], [x, y + 11]], 400, 'pen', { keepDown: true }), [x, y]);
+  assert.equal(await warned(), false);
+  await page.evaluate(([x, y]) => HW.pointerStroke([[x, y + 11], [x, y + 30]], 400, 'pen', { keepDown: true }), [x, y]);
   assert.equal(await warned(), true);
   await page.evaluate(() => document.getElementById('dc-draw').dispatchEvent(new PointerEvent('pointerleave', { pointerId: 7, pointerType: 'pen' })));
-  assert.equal(await warned(), false);
-  // on the stroke no warning comes
-  const [x, y] = kanaReference('し').strokes[0][1];
-  await page.evaluate(([x, y]) => HW.pointerStroke([[x, y], [x, y + 6], [x, y + 12], [x, y + 18], [x, y + 24]], 400, 'pen', { keepDown: true }), [x, y]);
   assert.equal(await warned(), false);
   assert.deepEqual(errors, []);
   await context.close();

@@ -3,7 +3,8 @@ import assert from 'node:assert/strict';
 import LETTERS from '../../ui/content/letter_strokes.json' with { type: 'json' };
 import EN from '../../ui/content/en.json' with { type: 'json' };
 import FR from '../../ui/content/fr.json' with { type: 'json' };
-import { buildWordStrokes, getLetterStrokes } from '../../ui/src/handwriting/letter-strokes.js';
+import { buildWordStrokes, getLetterStrokes, LETTER_LINES } from '../../ui/src/handwriting/letter-strokes.js';
+import { flattenPath, bounds, polylineLength } from '../../ui/src/handwriting/geometry.js';
 
 const COUNTS = {
   A: 2, B: 3, C: 1, D: 2, E: 2, F: 2, G: 1, H: 3, I: 3, J: 2, K: 3, L: 1, M: 1, N: 1, O: 1, P: 2, Q: 2, R: 3, S: 1, T: 2, U: 1, V: 1, W: 1, X: 2, Y: 3, Z: 1,
@@ -22,6 +23,26 @@ test('letter table: the 69 keys with their stroke counts, paths of M, L and Q wi
       assert.ok(typeof s.direction === 'string' && s.direction.length > 0);
     }
   }
+});
+
+test('the guide lines the judge reads heights against are the letters\' own: small letters within the x-height or reaching the ascender and descender lines, capitals from the ascender line', () => {
+  const { ascender, xHeight, baseline, descender } = LETTER_LINES;
+  // a letter's body: its strokes without the dot of i and j
+  const body = (ch) => {
+    const b = bounds(getLetterStrokes(ch).map((s) => flattenPath(s.d).flat()).filter((p) => polylineLength(p) >= 8).flat());
+    return { y0: Math.round(b.y0), y1: Math.round(b.y1) };
+  };
+  const rising = [], falling = [];
+  for (const ch of 'abcdefghijklmnopqrstuvwxyz') {
+    const b = body(ch);
+    assert.ok(b.y0 === ascender || (b.y0 >= xHeight && b.y0 <= xHeight + 3), `top of ${ch}: ${b.y0}`);
+    assert.ok(b.y1 === baseline || b.y1 === descender, `bottom of ${ch}: ${b.y1}`);
+    if (b.y0 === ascender) rising.push(ch);
+    if (b.y1 === descender) falling.push(ch);
+  }
+  assert.equal(rising.join(''), 'bdfhklt');
+  assert.equal(falling.join(''), 'gjpqy');
+  for (const ch of 'BDEFHIJKLMNPRTUVWXYZ') assert.deepEqual([body(ch).y0, body(ch).y1], [ascender, baseline], ch);
 });
 
 test('the A and e entries as given', () => {

@@ -4,8 +4,10 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   prepareReference, judgeTrace, assign, longestIncreasing, starsForScore, distanceToReference, warp, warpBound,
+  partialPlacement, placePoint,
 } from '../../ui/src/handwriting/matcher.js';
 import { flattenPath, polylineLength, resample, bounds } from '../../ui/src/handwriting/geometry.js';
+import { wordReference } from '../../ui/src/handwriting/references.js';
 
 // A plus sign in a 100-unit box: a horizontal (left to right), then a
 // vertical (top to bottom); and a dot below it.
@@ -183,4 +185,71 @@ test('path data flattens into polylines of the right length', () => {
   assert.deepEqual(flattenPath('M 1 2 Q 3 4 5 6').flat().at(-1), [5, 6]);
   assert.deepEqual(flattenPath('M 0 0 L 10 0 M 20 0 L 30 0').length, 2);
   assert.deepEqual(flattenPath('garbage'), []);
+});
+
+test("a word's letters against its guide lines: an ascender or descender added or left out is another letter", () => {
+  // "hop" on the word canvas: h rises to the ascender line, o stays within
+  // the x-height, p goes down to the descender line.
+  const ref = wordReference('hop');
+  const judge = prepareReference(ref.strokes, ref.size, ref.letters, ref.lines);
+  const unit = ref.size / 100; // one unit of the letter box
+  const [xh, base] = [ref.lines.xHeight, ref.lines.baseline];
+  // stroke `j` of `strokes` with its top end (or bottom end) moved to y
+  const moveEnd = (strokes, j, y, end = 'top') => strokes.map((s, k) => {
+    if (k !== j) return s;
+    const at = end === 'top' ? (s[0][1] < s.at(-1)[1] ? 0 : s.length - 1) : (s[0][1] > s.at(-1)[1] ? 0 : s.length - 1);
+    return s.map((p, i) => (i === at ? [p[0], y] : p));
+  });
+  const wide = (strokes, k) => {
+    const b = bounds(strokes.flat()), cx = (b.x0 + b.x1) / 2;
+    return strokes.map((s) => s.map(([x, y]) => [cx + (x - cx) * k, y]));
+  };
+  const cases = [
+    // name, drawn, letters named, stars [least, most]
+    ['as given', ref.strokes, [], [3, 3]],
+    ['written 120 % wide', wide(ref.strokes, 1.2), [], [2, 3]],
+    ['h without its ascender (n)', moveEnd(ref.strokes, 0, xh), [0], [0, 1]],
+    ['p without its descender', moveEnd(ref.strokes, 3, base, 'bottom'), [2], [0, 1]],
+    ['h whose ascender rises six tenths of the way only', moveEnd(ref.strokes, 0, xh - 6 * unit), [], [3, 3]],
+    ['h whose ascender rises three tenths of the way only', moveEnd(ref.strokes, 0, xh - 3 * unit), [0], [0, 1]],
+  ];
+  const nop = wordReference('nop');
+  cases.push(['an ascender where n is asked', null, [0], [0, 1]]);
+  for (const [name, drawn, named, [lo, hi]] of cases) {
+    const r = drawn ? judgeTrace(judge, drawn) : judgeTrace(prepareReference(nop.strokes, nop.size, nop.letters, nop.lines), ref.strokes);
+    const faulty = r.letters.filter((l) => l.faulty).map((l) => l.index);
+    assert.deepEqual(faulty, named, `${name}: ${r.score} ${JSON.stringify(faults(r))}`);
+    assert.ok(r.stars >= lo && r.stars <= hi, `${name}: ${r.stars} stars, ${r.score}`);
+  }
+  // the stroke named is the one that should rise: the stem of the h
+  assert.deepEqual(faults(judgeTrace(judge, moveEnd(ref.strokes, 0, xh))), ['shape', 'ok', 'ok', 'ok', 'ok']);
+  // an n whose stem starts 4 units above the x-height (four tenths of the
+  // way to the ascender line) is still an n
+  const r = judgeTrace(prepareReference(nop.strokes, nop.size, nop.letters, nop.lines), moveEnd(nop.strokes, 0, xh - 4 * unit));
+  assert.deepEqual(r.letters.filter((l) => l.faulty), [], `${r.score} ${JSON.stringify(faults(r))}`);
+});
+
+test('a drawing in progress is placed by its finished strokes, or not at all while they tell too little', () => {
+  const near = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1]) < 0.5;
+  const cases = [
+    // name, finished strokes, where [10, 50] of the drawing lands (null: no placement)
+    ['nothing drawn', [], null],
+    ['the horizontal in place', [dense(H)], [10, 50]],
+    ['the horizontal a fifth to the side and lower', [dense(shift(H, 20, 15))], [-10, 35]],
+    ['the horizontal backwards, in place', [dense(rev(H))], [10, 50]],
+    ['the horizontal at 65 % size', [dense(scaleAbout(H, 0.65))], [50 + (10 - 50) / 0.65, 50]],
+    ['the vertical first: another shape', [dense(V)], null],
+    ['more strokes than the character has', [dense(H), dense(V), dense(H)], null],
+  ];
+  for (const [name, strokes, at] of cases) {
+    const pl = partialPlacement(plus, strokes);
+    if (at === null) assert.equal(pl, null, name);
+    else assert.ok(pl && near(placePoint(pl, [10, 50]), at), `${name}: ${JSON.stringify(pl)}`);
+  }
+  // the vertical drawn where the horizontal so placed puts it is on the path
+  const pl = partialPlacement(plus, [dense(shift(H, 20, 15))]);
+  assert.ok(distanceToReference(plus, placePoint(pl, { x: 70, y: 40 })) < 1);
+  // a first stroke spanning too little of the character says nothing of its size
+  const tick = prepareReference([[[45, 50], [60, 50]], V], 100);
+  assert.equal(partialPlacement(tick, [dense([[45, 50], [60, 50]])]), null);
 });

@@ -22,13 +22,16 @@
 //                stroke's region)
 //   backwards    one stroke drawn backwards (each), swapped: two strokes
 //                swapped (each adjacent pair)
-//   letter       a word with one letter replaced by its look-alike
+//   letter       a word with one letter replaced by its look-alike (a
+//                dozen chosen words and words of the courses)
 //   dot          a single tap or a tiny stroke: no score at all
-import { prepareReference, judgeTrace } from '../../ui/src/handwriting/matcher.js';
-import { samplePoints, judgeOptions } from '../../ui/src/handwriting/scoring.js';
+import { prepareReference, judgeTrace, partialPlacement, placePoint, distanceToReference } from '../../ui/src/handwriting/matcher.js';
+import { samplePoints, judgeOptions, offPathStep } from '../../ui/src/handwriting/scoring.js';
 import { kanaReference, wordReference, KANA_LOGICAL, WORD_LOGICAL } from '../../ui/src/handwriting/references.js';
 import { resample, polylineLength, bounds } from '../../ui/src/handwriting/geometry.js';
 import KANA from '../../ui/content/kana.json' with { type: 'json' };
+import EN from '../../ui/content/en.json' with { type: 'json' };
+import FR from '../../ui/content/fr.json' with { type: 'json' };
 
 export const SEED = 20261218;
 export const RATIO = 2;
@@ -49,6 +52,36 @@ export const LETTER_SWAPS = [
   ['book', 'dook'], ['dog', 'bog'], ['paper', 'qaper'], ['quai', 'puai'], ['name', 'hame'], ['house', 'nouse'],
   ['sun', 'snn'], ['sun', 'suu'], ['pain', 'pajn'], ['jour', 'iour'], ['École', 'Ecole'], ['Eau', 'Éau'],
 ];
+
+// Every word of the English and French courses, once.
+export function courseWordList() {
+  return [...new Set([EN, FR].flatMap((lang) => lang.categories.flatMap((c) => c.words.map((w) => w.word))))];
+}
+
+// Look-alike letters, each tried both ways in words of the English and
+// French courses (no course word has an É: é/e stands in for É/E beside
+// the one capital E).
+export const LOOK_ALIKE = [['b', 'd'], ['p', 'q'], ['n', 'h'], ['u', 'n'], ['i', 'j'], ['É', 'E'], ['é', 'e']];
+export const COURSE_SWAPS_PER_PAIR = 6;
+
+// For each look-alike pair and direction, up to COURSE_SWAPS_PER_PAIR course
+// words holding the letter, spread evenly over the courses' lists, the
+// first such letter replaced: [word, drawn instead].
+export function courseSwaps() {
+  const words = courseWordList();
+  const out = [];
+  for (const [a, b] of LOOK_ALIKE) {
+    for (const [from, to] of [[a, b], [b, a]]) {
+      const holding = words.filter((w) => w.includes(from));
+      const step = Math.max(1, Math.floor(holding.length / COURSE_SWAPS_PER_PAIR));
+      for (const w of holding.filter((_, i) => i % step === step >> 1).slice(0, COURSE_SWAPS_PER_PAIR)) {
+        const at = w.indexOf(from);
+        out.push([w, w.slice(0, at) + to + w.slice(at + from.length)]);
+      }
+    }
+  }
+  return out;
+}
 
 // Small deterministic generator (mulberry32).
 export function rng(seed) {
@@ -140,7 +173,7 @@ export function panelItems() {
 
 // A judge for an item as its canvas judges it at ratio 2.
 export function itemJudge(item) {
-  const ref = prepareReference(item.ref.strokes, item.ref.size, item.ref.letters);
+  const ref = prepareReference(item.ref.strokes, item.ref.size, item.ref.letters, item.ref.lines);
   const opts = judgeOptions(item.brush, item.logical, item.logical * RATIO);
   return (pointerStrokes) => judgeTrace(ref, pointerStrokes.map(surfaceStroke), opts);
 }
@@ -247,10 +280,10 @@ export function runOthers(asked, seed = SEED) {
   return out;
 }
 
-// A word with one letter drawn as its look-alike: { word, drawn, letter
-// (index of the replaced cell), r }.
+// A word with one letter drawn as its look-alike (the swaps above, then the
+// course words): { word, drawn, letter (index of the replaced cell), r }.
 export function runLetters(seed = SEED) {
-  return LETTER_SWAPS.map(([word, drawn]) => {
+  return [...LETTER_SWAPS, ...courseSwaps()].map(([word, drawn]) => {
     const rand = rng(seed ^ hash(`${word}>${drawn}`));
     const item = { name: word, ref: wordReference(word), logical: WORD_LOGICAL, brush: 12 };
     const other = wordReference(drawn);
@@ -258,6 +291,32 @@ export function runLetters(seed = SEED) {
     const letter = a.findIndex((ch, i) => ch !== b[i]);
     return { word, drawn, letter, r: itemJudge(item)(hand(other.strokes, other.size, rand)) };
   });
+}
+
+// The right word over every COURSE_WORD_STEP-th word of the courses: two
+// faithful hands, and the hand shifted 15 %, written at 65 % and 120 %
+// size and 120 % wide. { faithful: [{ word, r }], placed: [{ word, label, r }] }.
+export const COURSE_WORD_STEP = 6;
+export function runCourseWords(seed = SEED) {
+  const out = { faithful: [], placed: [] };
+  for (const word of courseWordList().filter((_, i) => i % COURSE_WORD_STEP === 0)) {
+    const rand = rng(seed ^ hash(`course ${word}`));
+    const item = { name: word, ref: wordReference(word), logical: WORD_LOGICAL, brush: 12 };
+    const judge = itemJudge(item);
+    const medians = item.ref.strokes, S = item.ref.size;
+    const box = bounds(medians.flat());
+    const cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+    for (let k = 0; k < 2; k++) out.faithful.push({ word, r: judge(hand(medians, S, rand)) });
+    const a = rand() * 2 * Math.PI;
+    const moves = [
+      ['shift 15 %', ([x, y]) => [x + 0.15 * S * Math.cos(a), y + 0.15 * S * Math.sin(a)]],
+      ['size 65 %', ([x, y]) => [cx + (x - cx) * 0.65, cy + (y - cy) * 0.65]],
+      ['size 120 %', ([x, y]) => [cx + (x - cx) * 1.2, cy + (y - cy) * 1.2]],
+      ['wide 120 %', ([x, y]) => [cx + (x - cx) * 1.2, y]],
+    ];
+    for (const [label, f] of moves) out.placed.push({ word, label, r: judge(mapAll(hand(medians, S, rand), f)) });
+  }
+  return out;
 }
 
 // The outcome each class must reach, per judgement: true when it holds.
@@ -280,3 +339,68 @@ export const REQUIRED = {
   faithful: 0.95, placed: 0.95, missing: 1, extra: 1, joined: 1, scribble: 1, backwards: 1, swapped: 1, dot: 1,
   other: 0.98, confusable: 1, letter: 1,
 };
+
+// Whether the off-path warning comes on while the strokes are drawn, as the
+// practice canvases raise it: each point of a stroke against the character
+// placed by the strokes finished before it, farther than `tolerance` from
+// every median more than OFF_PATH_TOLERANCE times running.
+export function warnsWhileDrawing(ref, pointerStrokes, tolerance) {
+  const prepared = prepareReference(ref.strokes, ref.size, ref.letters, ref.lines);
+  const strokes = pointerStrokes.map(surfaceStroke);
+  for (let k = 0; k < strokes.length; k++) {
+    const place = partialPlacement(prepared, strokes.slice(0, k));
+    if (!place) continue;
+    let count = 0;
+    for (const p of strokes[k]) {
+      const step = offPathStep(count, distanceToReference(prepared, placePoint(place, p)) <= tolerance);
+      count = step.count;
+      if (step.warn) return true;
+    }
+  }
+  return false;
+}
+
+// The canvases' tolerances for the warning, in logical units: the kana
+// canvas's stroke half width and dilation, the word canvas's guide line
+// half width and dilation (drawing-canvas.js, word-drawing-canvas.js).
+export const KANA_WARN_TOLERANCE = (48 / 1024) * 312 + 18;
+export const wordWarnTolerance = (cell) => Math.max(6, cell * 0.09) / 2 + 14;
+
+// The warning over a sample of the panel: the right character written
+// faithfully, elsewhere or at another size (where it must stay quiet), and
+// another kana, a scribble per stroke, or the second stroke a third of the
+// size away from the first (where it may speak). { class: [warned, n] }.
+export function runWarnings(seed = SEED) {
+  const rand = rng(seed ^ hash('warnings'));
+  const out = {};
+  const add = (cls, warned) => { const c = (out[cls] ||= [0, 0]); c[1]++; if (warned) c[0]++; };
+  const items = [
+    ...KANA.map((r) => ({ kind: 'kana', name: r.char, ref: kanaReference(r.char), tol: KANA_WARN_TOLERANCE })),
+    ...courseWordList().filter((_, i) => i % (2 * COURSE_WORD_STEP) === 0).map((w) => {
+      const ref = wordReference(w);
+      return { kind: 'word', ref, tol: wordWarnTolerance(ref.size) };
+    }),
+  ];
+  for (const { kind, name, ref, tol } of items) {
+    const S = ref.size, medians = ref.strokes;
+    const box = bounds(medians.flat());
+    const cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+    const h = () => hand(medians, S, rand);
+    const a = rand() * 2 * Math.PI;
+    add(`${kind}: faithful`, warnsWhileDrawing(ref, h(), tol));
+    add(`${kind}: shifted 15 %`, warnsWhileDrawing(ref, mapAll(h(), ([x, y]) => [x + 0.15 * S * Math.cos(a), y + 0.15 * S * Math.sin(a)]), tol));
+    add(`${kind}: 75 % size, off-centre`, warnsWhileDrawing(ref, mapAll(h(), ([x, y]) => [cx + (x - cx) * 0.75 + 0.1 * S, cy + (y - cy) * 0.75 - 0.1 * S]), tol));
+    add(`${kind}: 120 % size`, warnsWhileDrawing(ref, mapAll(h(), ([x, y]) => [cx + (x - cx) * 1.2, cy + (y - cy) * 1.2]), tol));
+    if (kind !== 'kana') continue;
+    const others = KANA.filter((r) => r.char !== name).map((r) => kanaReference(r.char)).filter((o) => o.strokes.length === medians.length);
+    const other = others[Math.floor(rand() * others.length)];
+    add('kana: another kana', warnsWhileDrawing(ref, hand(other.strokes, other.size, rand), tol));
+    add('kana: scribble per stroke', warnsWhileDrawing(ref, medians.map((m) => scribble(grow(bounds(m), 0.03 * S), rand, 1, 5)[0]), tol));
+    if (medians.length > 1) {
+      const t = h();
+      t[1] = t[1].map(([x, y]) => [x + 0.3 * S, y]);
+      add('kana: stroke 2 a third aside', warnsWhileDrawing(ref, t, tol));
+    }
+  }
+  return out;
+}

@@ -9,7 +9,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  panelItems, runItem, runOthers, runLetters, WANT, REQUIRED, PANEL_WORDS,
+  panelItems, runItem, runOthers, runLetters, runCourseWords, runWarnings, WANT, REQUIRED, PANEL_WORDS,
 } from './handwriting-panel.mjs';
 import KANA from '../../ui/content/kana.json' with { type: 'json' };
 
@@ -54,12 +54,31 @@ test('another kana drawn faithfully: at most 1 star for confusable pairs and nea
 });
 
 test('a word with a look-alike letter: that letter named, at most 1 star', () => {
+  const swaps = runLetters();
+  // b/d, p/q, n/h, u/n, i/j and É/E (é/e) both ways, in course words too
+  assert.ok(swaps.length >= 80);
   const fails = [];
-  for (const x of runLetters()) {
+  for (const x of swaps) {
     const named = x.r.letters.filter((l) => l.faulty).map((l) => l.index);
     if (!WANT.letter(x.r) || !named.includes(x.letter)) fails.push(`${x.drawn} for ${x.word}: ${x.r.score}, letters ${named}`);
   }
-  // n and h differ by an ascender a tenth of the letter cell tall, within
-  // what the judge allows a hand; see the bench
-  assert.deepEqual(fails.filter((f) => !/^(hame|nouse) /.test(f)), []);
+  assert.deepEqual(fails, []);
+});
+
+test('the right word from the courses, written by a faithful hand: 3 stars, and 2 written elsewhere, smaller, larger or wider', () => {
+  const { faithful, placed } = runCourseWords();
+  assert.ok(faithful.length > 400);
+  for (const [cls, list] of [['faithful', faithful], ['placed', placed]]) {
+    const low = list.filter((x) => !WANT[cls](x.r));
+    assert.ok(low.length <= (1 - REQUIRED[cls]) * list.length, `${cls}: ${low.length} of ${list.length} below: ${low.map((x) => x.word).join(', ')}`);
+  }
+});
+
+test('the warning while drawing follows the shape: quiet for the right character wherever and at whatever size it is written, raised by a stroke far from where the others put it', () => {
+  const out = runWarnings();
+  for (const [cls, [warned, n]] of Object.entries(out)) {
+    if (/faithful|shifted|size/.test(cls)) assert.ok(warned <= 0.02 * n, `${cls}: warned ${warned} of ${n}`);
+  }
+  const [aside, n] = out['kana: stroke 2 a third aside'];
+  assert.ok(aside >= 0.5 * n, `a stroke a third aside: warned ${aside} of ${n}`);
 });

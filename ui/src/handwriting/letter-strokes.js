@@ -5,6 +5,10 @@ import LETTERS from '../../content/letter_strokes.json' with { type: 'json' };
 export const LETTER_STROKES = LETTERS;
 export const LETTER_CELL = 100;
 export const LETTER_LINE_WIDTH = 7;
+// The guide lines of the letter box (y down): small letters sit between the
+// x-height and the base line, ascenders (and capitals) reach the ascender
+// line, descenders the descender line.
+export const LETTER_LINES = Object.freeze({ ascender: 15, xHeight: 25, baseline: 75, descender: 90 });
 
 const hasEntry = (ch) => Object.prototype.hasOwnProperty.call(LETTER_STROKES, ch);
 

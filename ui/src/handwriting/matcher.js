@@ -24,6 +24,9 @@
 //    discrete Fréchet distance (the largest gap along the best pairing,
 //    which a stroke scrawled back and forth cannot hide), both relative to
 //    the character's size.
+// 5. A word's letters against its guide lines: a letter whose top or
+//    bottom sits in another zone (an ascender where there is none, a
+//    descender missing) is another letter, however well its strokes fit.
 // The score is the mean mark weighted by the medians' lengths, an extra
 // stroke counting as half an average one missed. Any fault keeps it below
 // 3 stars; a missing, joined or extra stroke, or a stroke of clearly another
@@ -52,6 +55,9 @@ export const DIRECTION_FACTOR = 0.6;         // marks kept by a stroke drawn bac
 export const ORDER_FACTOR = 0.8;             // marks kept by a stroke drawn out of turn
 export const EXTRA_WEIGHT = 0.5;             // an extra stroke counts as half an average one missed
 export const MIN_WEIGHT = 0.15;              // the least weight of a stroke in the score
+export const VERTICAL_RANGE = [0.8, 1.25];   // a word's vertical scale, fitted apart from its placement
+export const LIVE_SPAN = 0.4;                // strokes spanning this share of the size place a drawing in progress
+export const HEIGHT_MARGIN = 0.55;           // a letter's height is another letter's this share of a line gap away
 
 // The faults, in the order a stroke's message names them.
 export const FAULTS = ['missing', 'joined', 'shape', 'direction', 'order'];
@@ -159,8 +165,10 @@ export function longestIncreasing(seq) {
 // A reference prepared once for many judgements: `strokes` are the medians
 // (lists of points, in writing order and direction), `size` the size of the
 // character box in the same units, `letters` (optional) the letter each
-// stroke belongs to, by index (a word's strokes).
-export function prepareReference(strokes, size, letters = null) {
+// stroke belongs to, by index (a word's strokes), and `lines` (optional,
+// with letters) the y of the letters' guide lines { ascender, xHeight,
+// baseline, descender }, against which each letter's height is read.
+export function prepareReference(strokes, size, letters = null, lines = null) {
   const prepared = strokes.map((pts) => {
     const points = pts.map(toPair);
     const length = polylineLength(points);
@@ -168,7 +176,8 @@ export function prepareReference(strokes, size, letters = null) {
   });
   const all = prepared.flatMap((s) => s.points);
   const box = all.length ? bounds(all) : { x0: 0, y0: 0, x1: size, y1: size };
-  return { size, strokes: prepared, box, letters: letters && letters.length === strokes.length ? letters : null, joined: [] };
+  const byLetter = letters && letters.length === strokes.length ? letters : null;
+  return { size, strokes: prepared, box, letters: byLetter, lines: byLetter && lines ? lines : null, bodies: byLetter ? letterBodies(prepared, byLetter) : null, joined: [] };
 }
 
 // The two medians k and k + 1 as one pen path, resampled (kept on the reference).
@@ -391,6 +400,15 @@ export function judgeTrace(reference, drawnStrokes, opts = {}) {
     }
   }
 
+  if (reference.letters && reference.lines) {
+    for (const j of letterHeights(reference, drawn, placed, match, warps, joined)) {
+      const r = results[j];
+      if (!r.faults.includes('shape')) r.faults.push('shape');
+      r.quality = Math.min(r.quality, WRONG_MARK / 2);
+      shape[j] = Math.min(shape[j], WRONG_MARK / 2);
+    }
+  }
+
   // Order: the strokes in the order they were drawn should name their
   // medians in increasing order (joined medians count as one).
   const matched = results.filter((r) => r.drawn >= 0 && !(joined.has(r.index) && joined.has(r.index - 1) && results[r.index - 1].drawn === r.drawn))
@@ -456,6 +474,46 @@ function letterFaults(reference, results, extras) {
   return list.map(({ index, faulty }) => ({ index, faulty }));
 }
 
+// The placement of an unfinished drawing, for the warning while the
+// learner writes: its finished strokes (in drawing order, taps left out)
+// paired with the medians in writing order (dots left out) and fitted by
+// least squares, a translation and one uniform scale within bounds, as the
+// judge places a whole drawing. Null, and no basis for a warning, while the
+// strokes span less than LIVE_SPAN of the character's size (too little to
+// tell where and how large it is written) or when one of them does not fit
+// its median so placed (drawn out of turn or of another shape: the check
+// names that). Returns { u, tx, ty }: p -> u p + t.
+export function partialPlacement(reference, strokes) {
+  const S = reference.size;
+  const drawn = strokes.map((st) => (st || []).map(toPair)).filter((pts) => pts.length > 1 && polylineLength(pts) >= TAP * S);
+  const medians = reference.strokes.filter((r) => !r.dot);
+  if (drawn.length === 0 || drawn.length > medians.length) return null;
+  const span = bounds(medians.slice(0, drawn.length).flatMap((m) => m.points));
+  if (Math.max(span.x1 - span.x0, span.y1 - span.y0) < LIVE_SPAN * S) return null;
+  const samples = drawn.map((pts) => resample(pts, SAMPLES));
+  const pairs = [];
+  samples.forEach((d, k) => {
+    // a stroke drawn backwards still tells where it is
+    const m = medians[k].samples;
+    const ahead = d.reduce((sum, q, i) => sum + Math.hypot(q[0] - m[i][0], q[1] - m[i][1]), 0);
+    const back = d.reduce((sum, q, i) => sum + Math.hypot(q[0] - m[SAMPLES - 1 - i][0], q[1] - m[SAMPLES - 1 - i][1]), 0);
+    d.forEach((q, i) => pairs.push([q, m[back < ahead ? SAMPLES - 1 - i : i]]));
+  });
+  const place = fitPlacement(pairs);
+  if (!place) return null;
+  const fits = samples.every((d, k) => {
+    const placed = placeAll(place, d);
+    return Math.min(warp(placed, medians[k].samples).mean, warp(placed, medians[k].samples, true).mean) <= 0.5 * MATCH_LIMIT * S;
+  });
+  return fits ? place : null;
+}
+
+// A point ({x, y} or [x, y]) under a placement, as [x, y].
+export function placePoint(place, p) {
+  const [x, y] = toPair(p);
+  return [place.u * x + place.tx, place.u * y + place.ty];
+}
+
 // Distance from a point to the nearest reference median, in units.
 export function distanceToReference(reference, p) {
   const q = toPair(p);
@@ -466,4 +524,81 @@ export function distanceToReference(reference, p) {
     if (d < best) best = d;
   }
   return best;
+}
+
+// Per letter of a word, its body: the strokes that are neither dots nor
+// marks lying wholly above or below the rest of the letter (an accent, the
+// cedilla). [{ letter, strokes: [indices] }]
+function letterBodies(strokes, letters) {
+  const by = new Map();
+  letters.forEach((l, j) => { if (!strokes[j].dot) (by.get(l) || by.set(l, []).get(l)).push(j); });
+  const out = [];
+  for (const [letter, js] of by) {
+    const body = js.filter((j) => {
+      const others = js.filter((k) => k !== j);
+      if (!others.length) return true;
+      const top = Math.min(...others.map((k) => strokes[k].box.y0)), bottom = Math.max(...others.map((k) => strokes[k].box.y1));
+      return !(strokes[j].box.y1 < top || strokes[j].box.y0 > bottom);
+    });
+    if (body.length) out.push({ letter, strokes: body });
+  }
+  return out;
+}
+
+// The letters' heights against the guide lines, as a teacher reads them: a
+// letter that should stay within the x-height rises to the ascender line
+// (an h written for an n), or one that should rise stays low (n for h);
+// likewise below the base line (descenders). The drawing's vertical scale
+// is fitted on its own (a word written wide is placed by its width), so
+// the lines are where the learner's letters put them. A height is another
+// letter's when it lies past the middle between the two lines and more
+// than HEIGHT_MARGIN of their gap from the letter's own; a height near the
+// middle gets the benefit of the doubt (a hand's wobble and overshoot reach
+// about half the gap). Returns the indices of the strokes to name: the one
+// that rose or sank too far, or the one that should have.
+function letterHeights(reference, drawn, placed, match, warps, joined) {
+  const { ascender, xHeight, baseline, descender } = reference.lines;
+  const refs = reference.strokes;
+  // y_ref = a y + b over the strokes paired one to one
+  let n = 0, sq = 0, sp = 0, sqq = 0, sqp = 0;
+  match.forEach((i, j) => {
+    if (i < 0 || joined.has(j) || refs[j].dot || drawn[i].tap) return;
+    const { fw, bw } = warps[j][i];
+    const back = bw.mean < fw.mean;
+    placed[i].samples.forEach((q, k) => {
+      const p = refs[j].samples[back ? SAMPLES - 1 - k : k];
+      n++; sq += q[1]; sp += p[1]; sqq += q[1] * q[1]; sqp += q[1] * p[1];
+    });
+  });
+  let a = 1, b = 0;
+  if (n >= 8) {
+    const vq = sqq - (sq * sq) / n, cqp = sqp - (sq * sp) / n;
+    if (vq > 0) a = clamp(cqp / vq, VERTICAL_RANGE[0], VERTICAL_RANGE[1]);
+    b = (sp - a * sq) / n;
+  }
+  const upMid = (ascender + xHeight) / 2, upGap = HEIGHT_MARGIN * (xHeight - ascender);
+  const downMid = (baseline + descender) / 2, downGap = HEIGHT_MARGIN * (descender - baseline);
+  const out = [];
+  for (const { strokes: body } of reference.bodies) {
+    if (body.some((j) => match[j] < 0 || joined.has(j))) continue;
+    let refTop = Infinity, refBottom = -Infinity, top = Infinity, bottom = -Infinity;
+    let refTopAt = -1, refBottomAt = -1, topAt = -1, bottomAt = -1;
+    for (const j of body) {
+      const rb = refs[j].box;
+      if (rb.y0 < refTop) { refTop = rb.y0; refTopAt = j; }
+      if (rb.y1 > refBottom) { refBottom = rb.y1; refBottomAt = j; }
+      for (const q of placed[match[j]].samples) {
+        const y = a * q[1] + b;
+        if (y < top) { top = y; topAt = j; }
+        if (y > bottom) { bottom = y; bottomAt = j; }
+      }
+    }
+    if (refTop <= xHeight + upGap && (refTop < upMid) !== (top < upMid) && Math.abs(top - refTop) >= upGap) {
+      out.push(top < refTop ? topAt : refTopAt);
+    }
+    if (refBottom >= baseline - downGap && (refBottom > downMid) !== (bottom > downMid) && Math.abs(bottom - refBottom) >= downGap) {
+      out.push(bottom > refBottom ? bottomAt : refBottomAt);
+    }
+  }
+  return [...new Set(out)];
 }

@@ -2,7 +2,7 @@
 // medians the tracing is judged against, in the canvases' logical units.
 // Pure.
 import { getKanaStrokes, KANA_BOX } from './kana-strokes.js';
-import { LETTER_CELL, wordCells, buildWordStrokes } from './letter-strokes.js';
+import { LETTER_CELL, LETTER_LINES, wordCells, buildWordStrokes } from './letter-strokes.js';
 import { flattenPath } from './geometry.js';
 import { pickFontSize } from './scoring.js';
 
@@ -24,7 +24,8 @@ export function kanaReference(ch) {
 // The word laid out on the word canvas: one letter cell per character, as
 // large as its length allows and never wider than the sheet, centred.
 // Returns the cell size, the placement of letter units (x = ox + u * k,
-// y = oy + v * k) and the strokes with their medians in logical units.
+// y = oy + v * k), the strokes with their medians and the guide lines
+// (ascender, xHeight, baseline, descender: their y), in logical units.
 export function wordLayout(word) {
   const n = Math.max(1, wordCells(word).length);
   const cell = Math.min(pickFontSize(n, WORD_LOGICAL), WORD_SHEET_WIDTH / n);
@@ -36,17 +37,19 @@ export function wordLayout(word) {
     letter: e.letterIndex,
     median: flattenPath(e.stroke.d).flat().map(([x, y]) => [ox + (e.offsetX + x) * k, oy + y * k]),
   }));
-  return { cell, k, ox, oy, strokes };
+  const lines = Object.fromEntries(Object.entries(LETTER_LINES).map(([name, y]) => [name, oy + y * k]));
+  return { cell, k, ox, oy, strokes, lines };
 }
 
 // The word's medians on the word canvas, its letter size, the letter
-// (cell index) of each stroke and the word's characters.
+// (cell index) of each stroke, its guide lines and its characters.
 export function wordReference(word) {
   const layout = wordLayout(word);
   return {
     strokes: layout.strokes.map((s) => s.median),
     size: layout.cell,
     letters: layout.strokes.map((s) => s.letter),
+    lines: layout.lines,
     chars: wordCells(word),
   };
 }

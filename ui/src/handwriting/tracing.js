@@ -8,7 +8,7 @@ import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
 import { faDigits, faPercent } from '../widgets/text.js';
 import { deviceRatio, bodyVar, themeInks, claimSignal, sizeCanvas, paintContext } from './dom.js';
-import { prepareReference, judgeTrace, distanceToReference } from './matcher.js';
+import { prepareReference, judgeTrace, distanceToReference, partialPlacement, placePoint } from './matcher.js';
 import { checkPatch, samplePoints, offPathStep, judgeOptions, HIDDEN_GUIDE_OPACITY } from './scoring.js';
 
 export const DEFAULT_INK = '#e10a17';
@@ -18,9 +18,10 @@ const DEFAULT_DANGER = '#ff5f6d';
 //   wrong are marked on a canvas added to it), logical (side in logical
 //   units), brush (width),
 //   reference: { strokes: medians as point lists in logical units, size:
-//     the character's (or letter's) size in logical units },
+//     the character's (or letter's) size in logical units; a word's also
+//     letters: the letter of each stroke, lines: its guide lines' y },
 //   tolerance: how far from a median a point may lie before it is off the
-//     path, in logical units,
+//     path, in logical units (the drawing placed on the character first),
 //   guideAlpha: the guide's least opacity (raised where the theme needs
 //     more to stand out), guideBoost() -> opacity added to it (the hint),
 //   drawBackground(ctx), drawGuide(ctx) (both in logical units; drawGuide
@@ -37,7 +38,7 @@ export function createTracingSurface(opts) {
   const signal = claimSignal(draw);
   const guideClaim = claimSignal(guide);
   draw.style.touchAction = 'none';
-  const reference = prepareReference(opts.reference.strokes, opts.reference.size, opts.reference.letters);
+  const reference = prepareReference(opts.reference.strokes, opts.reference.size, opts.reference.letters, opts.reference.lines);
 
   // The drawing canvas gets its pixels at the first stroke: a backing store
   // costs about as much as the rest of the desk together, and a learner who
@@ -53,6 +54,8 @@ export function createTracingSurface(opts) {
 
   const st = {
     drawing: false, currentStroke: [], strokes: [], offPathCount: 0, showGuide: true, size, reference,
+    // the placement of the drawing so far (see partialPlacement), or null
+    live: null,
     // every finished pointer path in drawing order, taps included (a tap
     // can stand for the dot of an i)
     drawn: [],
@@ -90,8 +93,17 @@ export function createTracingSurface(opts) {
     };
   }
 
+  // The off-path warning judges the shape, as the check does: a point is off
+  // the path when, with the drawing placed on the character by its
+  // finished strokes, it lies farther than the tolerance from every median.
+  // Until those strokes tell where and how large the learner writes (and
+  // while they do not fit their medians) nothing is off the path.
   function checkPoint(p) {
-    const on = distanceToReference(reference, p) <= opts.tolerance;
+    if (!st.live) {
+      st.offPathCount = 0;
+      return;
+    }
+    const on = distanceToReference(reference, placePoint(st.live, p)) <= opts.tolerance;
     const step = offPathStep(st.offPathCount, on);
     st.offPathCount = step.count;
     if (on) opts.onWarn(false);
@@ -182,6 +194,7 @@ export function createTracingSurface(opts) {
     } catch { /* already released */ }
     if (st.currentStroke.length > 1) st.strokes.push(st.currentStroke);
     if (st.currentStroke.length) st.drawn.push(st.currentStroke);
+    st.live = partialPlacement(reference, st.drawn);
     st.currentStroke = [];
     st.offPathCount = 0;
     opts.onWarn(false);
@@ -202,6 +215,7 @@ export function createTracingSurface(opts) {
     st.drawing = false;
     st.strokes = [];
     st.drawn = [];
+    st.live = null;
     st.currentStroke = [];
     st.offPathCount = 0;
     opts.onWarn(false);

@@ -16,7 +16,6 @@ export const GUIDE_ALPHA = 0.22;
 export const DILATE_RADIUS = 14;
 export const WARNING_COLOR = '#b91c1c';
 const SHEET_COLOR = 'rgba(180, 160, 120, 0.20)';
-const X_HEIGHT = 25, BASE_LINE = 75; // in the letter box (see tools/letter-strokes.mjs)
 
 // Lined sheet: two guide lines and a frame, logical units. With the word's
 // layout the lines are its letters' x-height and base line, else the lines
@@ -26,8 +25,8 @@ export function drawSheet(ctx, layout) {
   ctx.strokeStyle = SHEET_COLOR;
   ctx.lineWidth = 1;
   ctx.beginPath();
-  const a = layout ? layout.oy + X_HEIGHT * layout.k : 190 - 0.18 * LOGICAL;
-  const b = layout ? layout.oy + BASE_LINE * layout.k : 190 + 0.18 * LOGICAL;
+  const a = layout ? layout.lines.xHeight : 190 - 0.18 * LOGICAL;
+  const b = layout ? layout.lines.baseline : 190 + 0.18 * LOGICAL;
   ctx.moveTo(20, a); ctx.lineTo(360, a);
   ctx.moveTo(20, b); ctx.lineTo(360, b);
   ctx.stroke();
@@ -108,7 +107,7 @@ export function setupWordDrawingCanvas(wordObj, progressKey, lang) {
     guide, draw, container,
     logical: LOGICAL,
     brush: BRUSH,
-    reference: { strokes: layout.strokes.map((s) => s.median), size: layout.cell, letters: layout.strokes.map((s) => s.letter) },
+    reference: { strokes: layout.strokes.map((s) => s.median), size: layout.cell, letters: layout.strokes.map((s) => s.letter), lines: layout.lines },
     tolerance: lineWidth / 2 + DILATE_RADIUS,
     guideAlpha: GUIDE_ALPHA,
     drawBackground: (ctx) => drawSheet(ctx, layout),
