@@ -26,8 +26,9 @@ export const ALLOWED = {
   'views/kana': [...BELOW_VIEWS, 'views'],
   'views/vocab': [...BELOW_VIEWS, 'views'],
   'views/quiz': [...BELOW_VIEWS, 'views'],
+  'views/review': [...BELOW_VIEWS, 'views'],
   'views/lessons': [...BELOW_VIEWS, 'views', 'views/quiz'],
-  app: [...BELOW_VIEWS, 'views', 'views/kana', 'views/vocab', 'views/quiz', 'views/lessons'],
+  app: [...BELOW_VIEWS, 'views', 'views/kana', 'views/vocab', 'views/quiz', 'views/lessons', 'views/review'],
   '.': ['app', 'widgets', 'content', 'speech'], // main.js, the entry point
 };
 

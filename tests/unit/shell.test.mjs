@@ -105,8 +105,8 @@ test('parseReply and the host/page forms of progress', () => {
 test('vlBridgeInit without host: defaults, stored values, broken progress', async () => {
   assert.equal(hasBridge(), false);
   const first = await vlBridgeInit();
-  assert.deepEqual({ ...first, progress: { ...first.progress } },
-    { version: '1.6', theme: 'velmora', audio_mode: 'server', learning_lang: 'ja', progress: {} });
+  assert.deepEqual({ ...first, progress: { ...first.progress }, review: { ...first.review } },
+    { version: '1.6', theme: 'velmora', audio_mode: 'server', learning_lang: 'ja', progress: {}, review: {} });
 
   globalThis.localStorage = new MemoryStorage({
     vl_theme: 'ocean', vl_audio_mode: 'web', vl_learning_lang: 'fr',
@@ -117,6 +117,12 @@ test('vlBridgeInit without host: defaults, stored values, broken progress', asyn
   assert.equal(rec.audio_mode, 'web');
   assert.equal(rec.learning_lang, 'fr');
   assert.equal(rec.progress['か'].lastScore, 50);
+  assert.deepEqual(rec.review, {}, 'progress kept before review cards existed: nothing reviewed yet');
+
+  globalThis.localStorage = new MemoryStorage({
+    vl_progress: JSON.stringify({ entries: {}, review: { 'か|read': '1 2 3 1 0 1 0 0 0', odd: 4 } }),
+  });
+  assert.deepEqual((await vlBridgeInit()).review, { 'か|read': '1 2 3 1 0 1 0 0 0' });
 
   globalThis.localStorage = new MemoryStorage({
     vl_progress: JSON.stringify({ entries: { 'き': { stars: 7, lastScore: 250 }, 'く': { learned: true } } }),

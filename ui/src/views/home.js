@@ -9,6 +9,7 @@ import { escapeHtml } from '../widgets/escape.js';
 import { faDigits, faCount } from '../widgets/text.js';
 import { replaceHtml } from '../widgets/markup.js';
 import { setCountsHtml } from './kana-sets.js';
+import { todaySummary } from './review-items.js';
 
 export function homeContent(lang) {
   return HOME_CONTENT[lang] || HOME_CONTENT.ja;
@@ -47,6 +48,18 @@ function progressHtml(c, lang) {
     card('learned', 'book', faCount(learned, c.progressTotal), c.progressLabel) +
     card('stars', 'star', faDigits(stars), 'مجموع ستاره‌ها') +
     (lang === 'ja' ? setCountsHtml(state.progress) : '') +
+  '</div>';
+}
+
+// Today's reviews: the count due (and new) with the way into the review tab.
+function reviewCardHtml() {
+  const t = todaySummary();
+  const text = t.due.length
+    ? `امروز <b>${faDigits(t.due.length)}</b> مورد برای مرور داری${t.fresh.length ? ` و ${faDigits(t.fresh.length)} مورد جدید` : ''}.`
+    : t.fresh.length ? `امروز ${faDigits(t.fresh.length)} مورد جدید برای مرور داری.` : 'برای امروز مروری نمونده.';
+  return '<div id="home-review" class="card home-review">' +
+    `<span class="home-review-text fa-text">${text}</span>` +
+    `<button type="button" id="home-go-review">${svgIcon('refresh', 18)} مرور امروز</button>` +
   '</div>';
 }
 
@@ -99,7 +112,7 @@ export function renderHome() {
   if (!inner) return;
   const lang = state.learningLang;
   const c = homeContent(lang);
-  if (!replaceHtml(inner, heroHtml(c, lang) + progressHtml(c, lang) + bannerHtml(c) + featuresHtml(c) + aboutHtml(c))) return;
+  if (!replaceHtml(inner, heroHtml(c, lang) + reviewCardHtml() + progressHtml(c, lang) + bannerHtml(c) + featuresHtml(c) + aboutHtml(c))) return;
 
   const on = (id, fn) => { const el = document.getElementById(id); if (el) el.addEventListener('click', fn); };
   on('home-start-hira', () => startScript('hiragana', 'あ'));
@@ -107,6 +120,7 @@ export function renderHome() {
   on('home-start-learn', () => requestTab('learn'));
   on('home-start-lessons', () => requestTab('lessons'));
   on('home-go-guide', () => requestTab('guide'));
+  on('home-go-review', () => requestTab('review'));
   on('home-guide-banner', () => requestTab('guide'));
   inner.querySelector('#home-features')?.addEventListener('click', (e) => {
     const card = e.target.closest('.feature-card[data-tab]');
