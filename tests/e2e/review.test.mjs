@@ -83,7 +83,7 @@ test('due kana come first with their counts; a session by keyboard; a miss comes
     const cards = (await stored(page)).review;
     assert.ok(dueOf(cards['い|read']) < dueOf(cards['あ|read']), 'the missed card is due sooner');
     assert.ok(dueOf(cards['あ|read']) > nowSec() + DAY, 'the right one waits days');
-    assert.equal(cards['い|read'].split(' ')[4], '5', 'two more lapses');
+    assert.equal(cards['い|read'].split(' ')[4], '4', 'one more lapse (a miss while relearning is not another)');
     assert.equal(cards['う|read'], review['う|read'], 'cards not reviewed are kept as they were');
 
     await page.keyboard.press('Enter'); // back to the review tab from the summary

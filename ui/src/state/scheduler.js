@@ -106,16 +106,17 @@ export function buildQueue(ids, cards, now, newLimit) {
       if (fresh.length < newLimit) fresh.push(id);
       continue;
     }
-    // The first two fields are enough to decide; the rest waits for the session.
-    const sp = text.indexOf(' ');
-    const dueAt = Number(text.slice(0, sp));
+    // Due, lapses and state are enough to decide; the rest waits for the session.
+    const a = text.indexOf(' ');
+    const dueAt = +text.slice(0, a);
     if (!(dueAt <= t)) continue;
-    const st = text.split(' ', 6);
-    if (st[5] === '0') {
+    const b = text.indexOf(' ', text.indexOf(' ', text.indexOf(' ', a + 1) + 1) + 1);
+    const e = text.indexOf(' ', b + 1);
+    if (text.charCodeAt(e + 1) === 48 /* state 0: never reviewed */) {
       if (fresh.length < newLimit) fresh.push(id);
       continue;
     }
-    due.push({ id, dueAt, lapses: Number(st[4]) || 0 });
+    due.push({ id, dueAt, lapses: +text.slice(b + 1, e) || 0 });
   }
   due.sort((a, b) => (a.dueAt - b.dueAt) || (b.lapses - a.lapses));
   return { due: due.map((d) => d.id), fresh };
