@@ -186,6 +186,25 @@ test('screenshots: the review tab, a session, its summary and quiz results, dark
         await shot('summary');
         assert.deepEqual(errors, []);
       } finally { await close(); }
+      // Quiz results with three missed words.
+      const quiz = await openApp({ browser, viewport, storage: { vl_learning_lang: 'en', vl_theme: theme } });
+      try {
+        const qp = quiz.page;
+        const t0 = Date.now();
+        await qp.clock.install({ time: t0 });
+        await qp.clock.pauseAt(t0 + 10000);
+        await qp.click('#tab-strip [data-tab="lessons"]');
+        await qp.click(`.lesson-card[data-id="${MULTILANG.en.categories[0].id}"]`);
+        await qp.click('#lesson-quiz-btn');
+        for (let i = 0; i < 10; i++) {
+          const word = await qp.locator('.quiz-word').textContent();
+          const words = await qp.locator('.quiz-opt').evaluateAll((bs) => bs.map((b) => b.dataset.word));
+          await qp.keyboard.press(String((i % 3 === 1 ? words.findIndex((w) => w !== word) : words.indexOf(word)) + 1));
+          await qp.clock.runFor(1400);
+        }
+        await qp.screenshot({ path: join(SCREENSHOT_DIR, `review-${theme}-${viewport.width}-quiz-results.png`) });
+        assert.deepEqual(quiz.errors, []);
+      } finally { await quiz.close(); }
     }
   }
 });
