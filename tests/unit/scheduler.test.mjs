@@ -77,8 +77,13 @@ test('standing for the overview and the weakest cards', () => {
 });
 
 test('the review member reads as nothing reviewed when missing or out of shape', () => {
-  assert.deepEqual(reviewFrom(undefined), {});
-  assert.deepEqual(reviewFrom([1, 2]), {});
-  assert.deepEqual(reviewFrom({ 'a|read': '1 2 3 1 0 1 0 0 0', bad: 3, '@limit': '5' }),
+  // Maps without a prototype: a card id such as "__proto__" is a plain key.
+  const plain = (m) => ({ ...m });
+  assert.deepEqual(plain(reviewFrom(undefined)), {});
+  assert.deepEqual(plain(reviewFrom([1, 2])), {});
+  assert.deepEqual(plain(reviewFrom({ 'a|read': '1 2 3 1 0 1 0 0 0', bad: 3, '@limit': '5' })),
     { 'a|read': '1 2 3 1 0 1 0 0 0', '@limit': '5' });
+  const odd = reviewFrom(JSON.parse('{"__proto__": "1 2 3 1 0 1 0 0 0", "constructor|read": "x"}'));
+  assert.equal(Object.getPrototypeOf(odd), null);
+  assert.deepEqual(Object.keys(odd).sort(), ['__proto__', 'constructor|read']);
 });

@@ -117,18 +117,26 @@ test('vlBridgeInit without host: defaults, stored values, broken progress', asyn
   assert.equal(rec.audio_mode, 'web');
   assert.equal(rec.learning_lang, 'fr');
   assert.equal(rec.progress['か'].lastScore, 50);
-  assert.deepEqual(rec.review, {}, 'progress kept before review cards existed: nothing reviewed yet');
+  assert.deepEqual({ ...rec.review }, {}, 'progress kept before review cards existed: nothing reviewed yet');
 
   globalThis.localStorage = new MemoryStorage({
     vl_progress: JSON.stringify({ entries: {}, review: { 'か|read': '1 2 3 1 0 1 0 0 0', odd: 4 } }),
   });
-  assert.deepEqual((await vlBridgeInit()).review, { 'か|read': '1 2 3 1 0 1 0 0 0' });
+  assert.deepEqual({ ...(await vlBridgeInit()).review }, { 'か|read': '1 2 3 1 0 1 0 0 0' });
 
   globalThis.localStorage = new MemoryStorage({
     vl_progress: JSON.stringify({ entries: { 'き': { stars: 7, lastScore: 250 }, 'く': { learned: true } } }),
   });
   const clamped = (await vlBridgeInit()).progress;
   assert.deepEqual({ ...clamped }, { 'き': { stars: 3, lastScore: 100 }, 'く': { learned: true } });
+
+  // A newer version's members of the stored progress survive this version's saves.
+  globalThis.localStorage = new MemoryStorage({
+    vl_progress: JSON.stringify({ entries: {}, review: { 'か|read': '1 2 3 1 0 1 0 0 0' }, streaks: { best: 4 } }),
+  });
+  await vlBridgeSaveProgress({ 'か': { stars: 2 } }, { 'か|read': '5 2 3 2 0 2 4 0 1' });
+  assert.deepEqual(JSON.parse(localStorage.getItem('vl_progress')),
+    { streaks: { best: 4 }, entries: { 'か': { stars: 2 } }, review: { 'か|read': '5 2 3 2 0 2 4 0 1' } });
 
   globalThis.localStorage = new MemoryStorage({ vl_progress: '{oops', vl_theme: '' });
   const broken = await vlBridgeInit();

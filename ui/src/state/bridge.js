@@ -303,8 +303,22 @@ export async function vlBridgeSaveProgress(entries, review) {
       console.error('vlSaveProgress:', err);
     }
   }
-  const stored = storageSet(LS_PROGRESS, JSON.stringify({ entries: map, review: cards }));
+  const stored = storageSet(LS_PROGRESS, JSON.stringify({ ...storedOtherMembers(), entries: map, review: cards }));
   return reported('progress', stored ? { status: 'ok' } : STORAGE_FAILED);
+}
+
+// Members of the stored progress that this version does not write (a newer
+// version's), kept as they are across its saves.
+function storedOtherMembers() {
+  const out = emptyMap();
+  try {
+    const parsed = JSON.parse(storageGet(LS_PROGRESS) || 'null');
+    if (!isPlainObject(parsed)) return out;
+    for (const [key, value] of Object.entries(parsed)) {
+      if (key !== 'entries' && key !== 'review') out[key] = value;
+    }
+  } catch { /* not JSON: nothing to keep */ }
+  return out;
 }
 
 // Empties the page's own copy of the progress on a reset; state.js sets it,

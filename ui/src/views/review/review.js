@@ -85,15 +85,15 @@ function buildOptions(item, skill) {
 function promptHtml(item, skill) {
   const lang = item.kind === 'kana' ? 'ja' : item.lang;
   const play = `<button type="button" class="ghost review-play" data-act="play">${svgIcon('sound', 18)} گوش بده</button>`;
-  if (skill === 'listen') return `<div class="review-prompt">${play}</div><p class="review-ask">چی شنیدی؟</p>`;
+  if (skill === 'listen') return `<div class="review-prompt">${play}</div><p class="review-ask">چه شنیدی؟</p>`;
   if (item.kind === 'kana') {
-    if (skill === 'read') return `<div class="review-prompt">${tgt('ja', 'review-big', item.rec.char)}</div><p class="review-ask">این حرف چی خونده می‌شه؟</p>`;
-    return `<div class="review-prompt">${tgt('en', 'review-big', item.rec.romaji)}</div>${play}<p class="review-ask">روی کاغذ بنویسش، بعد جواب رو ببین.</p>`;
+    if (skill === 'read') return `<div class="review-prompt">${tgt('ja', 'review-big', item.rec.char)}</div><p class="review-ask">این حرف چه خوانده می‌شود؟</p>`;
+    return `<div class="review-prompt">${tgt('en', 'review-big', item.rec.romaji)}</div>${play}<p class="review-ask">آن را روی کاغذ بنویس، بعد پاسخ را ببین.</p>`;
   }
-  if (skill === 'meaning') return `<div class="review-prompt">${tgt(lang, 'review-big', item.rec.word)}</div><p class="review-ask">معنیش چیه؟</p>`;
-  if (skill === 'write') return `<div class="review-prompt"><span class="review-big fa-text">${escapeHtml(item.rec.meaning_fa)}</span></div><p class="review-ask">کلمه رو بنویس، بعد جواب رو ببین.</p>`;
+  if (skill === 'meaning') return `<div class="review-prompt">${tgt(lang, 'review-big', item.rec.word)}</div><p class="review-ask">معنی‌اش چیست؟</p>`;
+  if (skill === 'write') return `<div class="review-prompt"><span class="review-big fa-text">${escapeHtml(item.rec.meaning_fa)}</span></div><p class="review-ask">کلمه را بنویس، بعد پاسخ را ببین.</p>`;
   return `<div class="review-prompt"><span class="review-big fa-text">${escapeHtml(item.rec.meaning_fa)}</span>` +
-    `<span class="en-text review-sub" dir="ltr">${escapeHtml(item.rec.meaning_en || '')}</span></div><p class="review-ask">کلمه‌اش کدومه؟</p>`;
+    `<span class="en-text review-sub" dir="ltr">${escapeHtml(item.rec.meaning_en || '')}</span></div><p class="review-ask">کلمه‌اش کدام است؟</p>`;
 }
 
 function renderCard() {
@@ -119,9 +119,9 @@ function renderCard() {
     '<div class="card review-card">' +
       promptHtml(item, skill) +
       (selfGraded
-        ? '<button type="button" id="review-show" data-act="show">نشونم بده <kbd>Space</kbd></button><div class="review-grades" hidden></div>'
+        ? '<button type="button" id="review-show" data-act="show">نشانم بده <kbd>Space</kbd></button><div class="review-grades" hidden></div>'
         : `<div class="review-options" role="group" aria-label="گزینه‌ها">${opts}</div>` +
-          '<button type="button" id="review-show" class="ghost sm" data-act="show">نمی‌دونم، جواب رو نشون بده <kbd>Space</kbd></button>') +
+          '<button type="button" id="review-show" class="ghost sm" data-act="show">نمی‌دانم، پاسخ را نشان بده <kbd>Space</kbd></button>') +
       '<div id="review-feedback" class="review-feedback" aria-live="polite"></div>' +
       `<button type="button" id="review-next" data-act="next" hidden>بعدی <kbd>Enter</kbd></button>` +
     '</div>' +
@@ -215,7 +215,7 @@ function renderSummary() {
     `<li><span class="fa-text">${escapeHtml(KIND_NAMES[k] || k)}</span> <b>${faDigits(n)}</b></li>`).join('');
   box.innerHTML = '<div class="review-session">' +
     '<div class="card review-card review-summary">' +
-      '<h2>مرور تموم شد</h2>' +
+      '<h2>مرور تمام شد</h2>' +
       `<div class="review-summary-counts"><span class="ok">درست: <b id="review-right">${faDigits(right)}</b></span>` +
       ` · <span class="bad">نادرست: <b id="review-wrong">${faDigits(wrong)}</b></span></div>` +
       `<ul class="review-kinds">${rows}</ul>` +
@@ -277,7 +277,7 @@ function weakHtml(lang) {
     if (items.has(splitCardId(id).itemKey)) mine[id] = text;
   }
   const ids = weakest(mine, 12);
-  if (!ids.length) return '<h3 class="review-h">نقطه‌های ضعف</h3><p class="review-empty">هنوز چیزی نیست؛ هر چی بیشتر مرور کنی، اینجا پر می‌شه.</p>';
+  if (!ids.length) return '<h3 class="review-h">نقطه‌های ضعف</h3><p class="review-empty">هنوز چیزی نیست؛ هر چه بیشتر مرور کنی، اینجا پر می‌شود.</p>';
   const rows = ids.map((id) => {
     const { itemKey, skill } = splitCardId(id);
     const item = items.get(itemKey);
@@ -287,7 +287,7 @@ function weakHtml(lang) {
   }).join('');
   weakIds = ids;
   return `<h3 class="review-h">نقطه‌های ضعف</h3><ul class="review-weak">${rows}</ul>` +
-    `<button type="button" id="review-weak-go" data-act="weak">${svgIcon('refresh', 16)} همین‌ها رو مرور کن</button>`;
+    `<button type="button" id="review-weak-go" data-act="weak">${svgIcon('refresh', 16)} همین‌ها را مرور کن</button>`;
 }
 
 let weakIds = [];
