@@ -125,18 +125,37 @@ int main(int argc, char** argv) {
             std::to_string(i % 4) + " 2 " + std::to_string(1765000000 + i * 13) + " 0 " + std::to_string(30 + i % 60);
     page["review"] = review;
     const std::string text = page.dump();
+    // A fresh home: a store merges a save into what the file already holds.
+    fs::remove(vl::progressPathIn(home));
     vl::Store store(home);
+    store.loadProgress();
     store.bridgeSaveProgress(text);
     double saveCpu = 0, loadCpu = 0;
     double save = medianMs([&] { store.bridgeSaveProgress(text); }, &saveCpu);
     double load = medianMs([&] {
       vl::Store fresh(home);
       fresh.loadProgress();
-      if (fresh.review()->size() != 12500) std::abort();
+      if (fresh.review()->size() != 12500 || fresh.progress()->size() != map.size()) std::abort();
     }, &loadCpu);
+    // The same save when another copy of the program wrote the file since:
+    // the file is read again and the page's change merged card by card.
+    double mergeCpu = 0;
+    double merge = medianMs([&] {
+      vl::Store other(home);
+      other.loadProgress();
+      other.bridgeSaveProgress(text);  // rewrites the file: a new identity for `store`
+      store.bridgeSaveProgress(text);
+    }, &mergeCpu);
+    double otherCpu = 0;
+    double other = medianMs([&] {
+      vl::Store o(home);
+      o.loadProgress();
+      o.bridgeSaveProgress(text);
+    }, &otherCpu);
     std::printf("\nwith review cards: %zu entries + %zu cards, file %.2f MB: save %.2f ms (CPU %.2f), load %.2f ms (CPU %.2f)\n",
                 map.size(), review.size(), static_cast<double>(fs::file_size(store.progressPath())) / (1 << 20), save,
                 saveCpu, load, loadCpu);
+    std::printf("  a save merged into a file another copy wrote: %.2f ms (CPU %.2f)\n", merge - other, mergeCpu - otherCpu);
     std::fflush(stdout);
   }
 

@@ -45,6 +45,8 @@ const onScreen = (page) => page.evaluate(() => ({
 test('due kana come first with their counts; a session by keyboard; a miss comes back sooner and the summary counts', async () => {
   const review = {
     'あ|read': reviewCard(-2), 'い|read': reviewCard(-1, 3), 'う|read': reviewCard(5), '@limit': '0',
+    // Writing is reviewed by tracing in the practice view: a due writing card is not asked here.
+    'か|write': reviewCard(-3),
   };
   const { page, errors, close } = await openReview({ review });
   try {

@@ -8,8 +8,17 @@ import { state } from '../state/state.js';
 import { todaysQueue } from '../state/review.js';
 import { cardId, splitCardId } from '../state/scheduler.js';
 
-export const KANA_SKILLS = Object.freeze(['read', 'write', 'listen']);
+// The skills a review session asks. Writing ('write') has cards too, but they
+// are graded by tracing on the practice canvases (handwriting/tracing.js):
+// they count in the overview and never enter a session.
+export const KANA_SKILLS = Object.freeze(['read', 'listen']);
 export const WORD_SKILLS = Object.freeze(['meaning', 'recall', 'listen']);
+export const KANA_CARD_SKILLS = Object.freeze(['read', 'write', 'listen']);
+
+// Whether a card can be asked in a session.
+export function askable(id) {
+  return splitCardId(id).skill !== 'write';
+}
 
 // Persian names of the kinds of card, for counts and headings.
 export const KIND_NAMES = Object.freeze({
@@ -58,15 +67,10 @@ export function kindOf(item, skill) {
   return `${item.kind}:${skill}`;
 }
 
-// Today's queue for a language with its count of due cards per kind. Words
-// get a writing card from their first tracing; those join the queue too.
+// Today's queue for a language with its count of due cards per kind.
 export function todaySummary(lang = state.learningLang, now = new Date()) {
   const { items, ids } = reviewItems(lang);
-  const extra = Object.keys(state.review || {}).filter((id) => {
-    const { itemKey, skill } = splitCardId(id);
-    return skill === 'write' && items.get(itemKey)?.kind === 'word';
-  });
-  const q = todaysQueue(extra.length ? ids.concat(extra) : ids, now);
+  const q = todaysQueue(ids, now);
   const perKind = {};
   for (const id of q.due) {
     const { itemKey, skill } = splitCardId(id);

@@ -1,8 +1,8 @@
 // The review tab: today's due cards with a count per kind, a session that
 // mixes them with a few new ones, its summary, and the overview of where each
 // item stands (the kana chart, bars per word category, the weakest items).
-// Keys in a session: 1–4 answer (or grade a writing card), Space shows the
-// answer, Enter goes on.
+// Keys in a session: 1–4 answer, Space shows the answer, Enter goes on.
+// Writing is reviewed by tracing on the practice canvases, never here.
 import { state } from '../../state/state.js';
 import { recordReview, newLimit, setNewLimit } from '../../state/review.js';
 import { splitCardId, decodeCard, cardStanding, weakest, Rating } from '../../state/scheduler.js';
@@ -11,12 +11,11 @@ import { playAudio } from '../../speech/index.js';
 import { svgIcon } from '../../widgets/icons.js';
 import { escapeHtml } from '../../widgets/escape.js';
 import { faDigits } from '../../widgets/text.js';
-import { reviewItems, kindOf, todaySummary, KIND_NAMES } from '../review-items.js';
+import { reviewItems, kindOf, todaySummary, askable, KIND_NAMES, KANA_CARD_SKILLS } from '../review-items.js';
 
 const OPTION_COUNT = 4;
 const OPTION_LABELS = '۱۲۳۴';
 const DIGITS = ['1234', '۱۲۳۴', '١٢٣٤'];
-const GRADE_NAMES = ['دوباره', 'سخت', 'خوب', 'آسان'];
 const STANDING_NAMES = { new: 'جدید', learning: 'در حال یادگیری', due: 'موعد مرور', known: 'بلدی' };
 const MAX_SESSION = 60;
 
@@ -37,9 +36,9 @@ function shuffled(list) {
 }
 
 function startSession(ids) {
-  const list = ids.slice(0, MAX_SESSION);
+  const list = ids.filter(askable).slice(0, MAX_SESSION);
   if (!list.length) return;
-  session = { ids: list, index: 0, answered: false, grade: 0, options: null, shown: false, stats: { right: 0, wrong: 0, perKind: {} }, requeued: new Set() };
+  session = { ids: list, index: 0, answered: false, grade: 0, options: null, stats: { right: 0, wrong: 0, perKind: {} }, requeued: new Set() };
   renderCard();
 }
 
@@ -87,11 +86,9 @@ function promptHtml(item, skill) {
   const play = `<button type="button" class="ghost review-play" data-act="play">${svgIcon('sound', 18)} گوش بده</button>`;
   if (skill === 'listen') return `<div class="review-prompt">${play}</div><p class="review-ask">چه شنیدی؟</p>`;
   if (item.kind === 'kana') {
-    if (skill === 'read') return `<div class="review-prompt">${tgt('ja', 'review-big', item.rec.char)}</div><p class="review-ask">این حرف چه خوانده می‌شود؟</p>`;
-    return `<div class="review-prompt">${tgt('en', 'review-big', item.rec.romaji)}</div>${play}<p class="review-ask">آن را روی کاغذ بنویس، بعد پاسخ را ببین.</p>`;
+    return `<div class="review-prompt">${tgt('ja', 'review-big', item.rec.char)}</div><p class="review-ask">این حرف چه خوانده می‌شود؟</p>`;
   }
   if (skill === 'meaning') return `<div class="review-prompt">${tgt(lang, 'review-big', item.rec.word)}</div><p class="review-ask">معنی‌اش چیست؟</p>`;
-  if (skill === 'write') return `<div class="review-prompt"><span class="review-big fa-text">${escapeHtml(item.rec.meaning_fa)}</span></div><p class="review-ask">کلمه را بنویس، بعد پاسخ را ببین.</p>`;
   return `<div class="review-prompt"><span class="review-big fa-text">${escapeHtml(item.rec.meaning_fa)}</span>` +
     `<span class="en-text review-sub" dir="ltr">${escapeHtml(item.rec.meaning_en || '')}</span></div><p class="review-ask">کلمه‌اش کدام است؟</p>`;
 }
@@ -103,13 +100,11 @@ function renderCard() {
   if (!c) { renderSummary(); return; }
   const { item, skill } = c;
   const lang = item.kind === 'kana' ? 'ja' : item.lang;
-  const selfGraded = skill === 'write';
-  session.options = selfGraded ? null : buildOptions(item, skill);
+  session.options = buildOptions(item, skill);
   session.answered = false;
-  session.shown = false;
   const total = session.ids.length;
   const optionLang = skill === 'meaning' ? 'fa' : (skill === 'read' ? 'en' : lang);
-  const opts = selfGraded ? '' : session.options.map((o, i) =>
+  const opts = session.options.map((o, i) =>
     `<button type="button" class="review-opt" data-act="answer" data-index="${i}">` +
       `<span class="quiz-opt-key" aria-hidden="true">${OPTION_LABELS[i]}</span>` +
       (optionLang === 'fa' ? `<span class="fa-text">${escapeHtml(o.text)}</span>` : tgt(optionLang, 'review-opt-text', o.text)) +
@@ -118,16 +113,14 @@ function renderCard() {
     `<div class="review-status">${faDigits(session.index + 1)} از ${faDigits(total)} · <span class="review-kind">${escapeHtml(KIND_NAMES[kindOf(item, skill)] || '')}</span></div>` +
     '<div class="card review-card">' +
       promptHtml(item, skill) +
-      (selfGraded
-        ? '<button type="button" id="review-show" data-act="show">نشانم بده <kbd>Space</kbd></button><div class="review-grades" hidden></div>'
-        : `<div class="review-options" role="group" aria-label="گزینه‌ها">${opts}</div>` +
-          '<button type="button" id="review-show" class="ghost sm" data-act="show">نمی‌دانم، پاسخ را نشان بده <kbd>Space</kbd></button>') +
+      `<div class="review-options" role="group" aria-label="گزینه‌ها">${opts}</div>` +
+      '<button type="button" id="review-show" class="ghost sm" data-act="show">نمی‌دانم، پاسخ را نشان بده <kbd>Space</kbd></button>' +
       '<div id="review-feedback" class="review-feedback" aria-live="polite"></div>' +
       `<button type="button" id="review-next" data-act="next" hidden>بعدی <kbd>Enter</kbd></button>` +
     '</div>' +
     '<button type="button" id="review-end" class="ghost sm" data-act="end">پایان مرور</button>' +
   '</div>';
-  if (skill === 'listen' || (item.kind === 'kana' && skill === 'write')) playAudio(soundText(item), { lang });
+  if (skill === 'listen') playAudio(soundText(item), { lang });
   (box.querySelector('.review-opt') || box.querySelector('#review-show'))?.focus();
 }
 
@@ -179,26 +172,12 @@ function answer(index) {
 function show() {
   const c = current();
   if (!c || session.answered) return;
-  if (c.skill !== 'write') {
-    inner()?.querySelectorAll('.review-opt').forEach((b, i) => {
-      b.setAttribute('aria-disabled', 'true');
-      if (session.options[i].right) b.classList.add('correct');
-    });
-    feedback(c.item, c.skill, false);
-    grade(Rating.Again);
-    return;
-  }
-  if (session.shown) return;
-  session.shown = true;
-  feedback(c.item, c.skill, null);
-  const grades = inner()?.querySelector('.review-grades');
-  if (grades) {
-    grades.hidden = false;
-    grades.innerHTML = GRADE_NAMES.map((n, i) =>
-      `<button type="button" class="review-grade g${i + 1}" data-act="grade" data-grade="${i + 1}"><span class="quiz-opt-key" aria-hidden="true">${OPTION_LABELS[i]}</span> ${n}</button>`).join('');
-    grades.querySelector('.g3')?.focus();
-  }
-  document.getElementById('review-show')?.setAttribute('hidden', '');
+  inner()?.querySelectorAll('.review-opt').forEach((b, i) => {
+    b.setAttribute('aria-disabled', 'true');
+    if (session.options[i].right) b.classList.add('correct');
+  });
+  feedback(c.item, c.skill, false);
+  grade(Rating.Again);
 }
 
 function next() {
@@ -241,7 +220,7 @@ function standingOf(key, skills, now) {
 
 function kanaChartHtml(now) {
   const cells = (script) => KANA.filter((r) => r.script === script).map((r) => {
-    const st = standingOf(r.char, ['read', 'write', 'listen'], now);
+    const st = standingOf(r.char, KANA_CARD_SKILLS, now);
     return `<span class="kana-cell st-${st}" title="${escapeHtml(`${r.romaji} · ${STANDING_NAMES[st]}`)}">${escapeHtml(r.char)}</span>`;
   }).join('');
   return '<h3 class="review-h">جدول کانا</h3>' +
@@ -285,9 +264,11 @@ function weakHtml(lang) {
     const text = item.kind === 'kana' ? item.rec.char : item.rec.word;
     return `<li>${tgt(item.kind === 'kana' ? 'ja' : lang, 'review-weak-word', text)} <span class="fa-text">${escapeHtml(KIND_NAMES[kindOf(item, skill)] || '')}</span> <span class="review-lapses">فراموشی: ${faDigits(card.lapses)}</span></li>`;
   }).join('');
-  weakIds = ids;
+  // Weak writing is listed too; it is practised by tracing, so the session
+  // takes the others.
+  weakIds = ids.filter(askable);
   return `<h3 class="review-h">نقطه‌های ضعف</h3><ul class="review-weak">${rows}</ul>` +
-    `<button type="button" id="review-weak-go" data-act="weak">${svgIcon('refresh', 16)} همین‌ها را مرور کن</button>`;
+    (weakIds.length ? `<button type="button" id="review-weak-go" data-act="weak">${svgIcon('refresh', 16)} همین‌ها را مرور کن</button>` : '');
 }
 
 let weakIds = [];
@@ -331,7 +312,6 @@ function onClick(e) {
     case 'weak': startSession(weakIds); break;
     case 'answer': answer(Number(el.dataset.index)); break;
     case 'show': show(); break;
-    case 'grade': if (c && session.shown) { grade(Number(el.dataset.grade)); next(); } break;
     case 'next': next(); break;
     case 'play': if (c) playAudio(soundText(c.item), { lang: c.item.kind === 'kana' ? 'ja' : c.item.lang }); break;
     case 'end': if (session) { session.ids.length = session.index + (session.answered ? 1 : 0); renderSummary(); } break;
@@ -358,7 +338,7 @@ function onKey(e) {
   const n = digitOf(e);
   if (n) {
     e.preventDefault();
-    if (c.skill === 'write') { if (session.shown && !session.answered) { grade(n); next(); } } else answer(n - 1);
+    answer(n - 1);
     return;
   }
   if (e.key === ' ' || e.code === 'Space') {
