@@ -352,6 +352,27 @@ test('font stacks: a system family the host reports absent gives way to the stan
   }
 });
 
+test('the seven tabs keep one row, none cut off, from the 760 × 560 minimum up, in every learning language', async () => {
+  for (const [width, height] of [[760, 560], [900, 700], [960, 700], [1180, 800], [1280, 860]]) {
+    for (const lang of ['ja', 'en', 'fr']) {
+      const { page, close } = await open({ viewport: { width, height }, storage: { vl_learning_lang: lang } });
+      try {
+        const r = await page.evaluate(() => {
+          const strip = document.getElementById('tab-strip');
+          const box = strip.getBoundingClientRect();
+          const tabs = [...strip.querySelectorAll('.tab-btn')].map((b) => b.getBoundingClientRect());
+          return {
+            count: tabs.length,
+            rows: new Set(tabs.map((t) => Math.round(t.top))).size,
+            cut: tabs.filter((t) => t.left < box.left - 0.5 || t.right > box.right + 0.5).length,
+          };
+        });
+        assert.deepEqual(r, { count: 7, rows: 1, cut: 0 }, `${width}×${height} ${lang}`);
+      } finally { await close(); }
+    }
+  }
+});
+
 test('progress reset: cancel keeps everything, confirm clears and reports', async () => {
   const progress = JSON.stringify({ entries: { 'あ': { learned: true, stars: 3, lastScore: 90, favorite: true } } });
   const { page, close } = await open({ storage: { vl_progress: progress, vl_lesson_progress: '{"lesson:ja:animals:ねこ":true}' } });
