@@ -160,7 +160,7 @@ function missedListHtml(lang, missed) {
     '<li class="quiz-missed-item">' +
       target(lang, 'quiz-missed-word', q.word) +
       `<button type="button" class="ghost icon-btn" data-act="speak" data-audio="${escapeHtml(q.word)}" title="تلفظ" aria-label="تلفظ ${escapeHtml(q.word)}">${svgIcon('sound', 16)}</button>` +
-      `<span class="quiz-missed-right">${escapeHtml(q.meaning_fa)} <span class="en-text" dir="ltr">${escapeHtml(q.meaning_en)}</span></span>` +
+      `<span class="quiz-missed-right">${escapeHtml(q.meaning_fa)}</span>` +
       (chosen ? `<span class="quiz-missed-chosen">پاسخ تو: ${escapeHtml(chosen.meaning_fa)}</span>` : '') +
     '</li>').join('');
   return `<h3 class="quiz-missed-title">اشتباه‌ها (${faDigits(missed.length)})</h3><ul class="quiz-missed">${rows}</ul>`;
