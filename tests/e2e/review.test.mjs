@@ -7,7 +7,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
-import { launch, openApp, ensureBuilt, SCREENSHOT_DIR } from './browser.mjs';
+import { launch, openApp, ensureBuilt, standInHost, SCREENSHOT_DIR } from './browser.mjs';
 import { MULTILANG, multilangWordKey } from '../../ui/src/content/multilang.js';
 import { faDigits } from '../../ui/src/widgets/text.js';
 
@@ -94,6 +94,17 @@ test('due kana come first with their counts; a session by keyboard; a miss comes
     assert.match(await page.locator('.review-weak li').first().textContent(), /い/);
     await page.click('#review-weak-go');
     assert.match((await onScreen(page)).prompt, /い/);
+    assert.deepEqual(errors, []);
+  } finally { await close(); }
+});
+
+test('with a host, home is painted before the course data and counts the cards from the init record', async () => {
+  const review = { 'あ|read': reviewCard(-1), 'い|listen': reviewCard(-2), '@limit': '0' };
+  const { page, errors, close } = await openApp({ browser, host: standInHost, hostArg: { init: { review } } });
+  try {
+    await page.locator('.hero-card').waitFor();
+    await page.waitForFunction(() => /\d|[۰-۹]/.test(document.querySelector('#home-review')?.textContent || ''));
+    assert.match(await page.locator('#home-review').textContent(), new RegExp(`${faDigits(2)} مورد برای مرور`));
     assert.deepEqual(errors, []);
   } finally { await close(); }
 });

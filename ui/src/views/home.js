@@ -53,14 +53,33 @@ function progressHtml(c, lang) {
 
 // Today's reviews: the count due (and new) with the way into the review tab.
 function reviewCardHtml() {
-  const t = todaySummary();
-  const text = t.due.length
-    ? `امروز <b>${faDigits(t.due.length)}</b> مورد برای مرور داری${t.fresh.length ? ` و ${faDigits(t.fresh.length)} مورد جدید` : ''}.`
-    : t.fresh.length ? `امروز ${faDigits(t.fresh.length)} مورد جدید برای مرور داری.` : 'برای امروز مروری نمونده.';
   return '<div id="home-review" class="card home-review">' +
-    `<span class="home-review-text fa-text">${text}</span>` +
+    `<span class="home-review-text fa-text">${reviewCountHtml()}</span>` +
     `<button type="button" id="home-go-review">${svgIcon('refresh', 18)} مرور امروز</button>` +
   '</div>';
+}
+
+// The count reads the courses, whose data follows the page script in the
+// document: a Japanese home painted before that has the count filled in
+// once the document is read.
+function reviewCountHtml() {
+  let t;
+  try {
+    t = todaySummary();
+  } catch (err) {
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', refreshReviewCount, { once: true });
+    else console.error('home: today\'s reviews:', err);
+    return 'مرور امروز';
+  }
+  if (t.due.length) {
+    return `امروز <b>${faDigits(t.due.length)}</b> مورد برای مرور داری${t.fresh.length ? ` و ${faDigits(t.fresh.length)} مورد جدید` : ''}.`;
+  }
+  return t.fresh.length ? `امروز ${faDigits(t.fresh.length)} مورد جدید برای مرور داری.` : 'برای امروز مروری نمانده.';
+}
+
+function refreshReviewCount() {
+  const el = document.querySelector('#home-review .home-review-text');
+  if (el) el.innerHTML = reviewCountHtml();
 }
 
 function bannerHtml(c) {
