@@ -1,17 +1,23 @@
 // The real program: a review session answered with real keys in the window,
-// the program closed and started again, and the next session picks up the
-// same queue the saved cards make. What the queue should be comes from the
-// same page in Chromium, given the saved file as its stored progress.
+// over a progress file written before review cards existed; the program
+// closed and started again, and the next session picks up the same queue the
+// saved cards make. What the queue should be comes from the same page in
+// Chromium, given the saved file as its stored progress.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync, existsSync } from 'node:fs';
+import { readFileSync, writeFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { launchApp, findWindow, clickAt, tempHome, skipWithoutDisplay } from './harness.mjs';
 import { openApp } from '../e2e/browser.mjs';
 
 const GAP_MS = 800;
 const ANSWERS = 3;
+// A progress file as the version before review cards wrote it.
+const OLDER_FILE = '{\n  "entries": {\n' +
+  '    "あ": {\n      "learned": true,\n      "stars": 3,\n      "last_score": 92,\n      "favorite": true\n    },\n' +
+  '    "vl:en:numbers:one:wʌn": {\n      "learned": false,\n      "stars": 1,\n      "last_score": 40,\n      "favorite": false\n    }\n' +
+  '  }\n}';
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const count = (text, re) => (text.match(new RegExp(re, 'g')) || []).length;
 
@@ -87,11 +93,13 @@ async function reviewInApp(home, plan, n) {
 
 test('review in the real app: a session, a restart, and the next session continues the same queue', { skip: skipWithoutDisplay, timeout: 480000 }, async () => {
   const home = tempHome();
+  writeFileSync(join(home, '.velmora_language_progress.json'), OLDER_FILE);
   const first = await planInChromium(null);
   await reviewInApp(home, first, ANSWERS);
 
   const saved = readProgress(home);
   assert.ok(saved && saved.review, 'the progress file holds the review cards');
+  assert.deepEqual(saved.entries, JSON.parse(OLDER_FILE).entries, 'the entries of the older file are kept as they were');
   const cards = Object.keys(saved.review).filter((id) => !id.startsWith('@'));
   assert.equal(cards.length, ANSWERS, JSON.stringify(saved.review));
   assert.ok(cards.includes(first.first[0]), `the first card asked is the one the page plans (${first.first[0]})`);

@@ -112,6 +112,13 @@ async function walk(page, lang, check) {
     await btn.click(); await check(`listening-menu ${id}`);
     await page.keyboard.press('Escape');
   }
+  // Before the quiz: its answers start the day's new cards.
+  await tab(page, 'review'); await check('review');
+  if (await visible(page, '#review-start')) {
+    await page.click('#review-start'); await check('review-question');
+    await page.keyboard.press('Space'); await check('review-answered');
+    await page.click('#review-end'); await check('review-summary');
+  }
   await tab(page, 'lessons'); await check('lessons');
   await page.locator('.lesson-card').first().click(); await check('lesson');
   if (await visible(page, '#lesson-quiz-btn')) {
@@ -124,12 +131,6 @@ async function walk(page, lang, check) {
       await page.waitForTimeout(300);
     }
     if (await visible(page, '.quiz-results')) await check('results');
-  }
-  await tab(page, 'review'); await check('review');
-  if (await visible(page, '#review-start')) {
-    await page.click('#review-start'); await check('review-question');
-    await page.keyboard.press('Space'); await check('review-answered');
-    await page.click('#review-end'); await check('review-summary');
   }
   await page.click('#settings-btn'); await check('settings');
   await page.click('#theme-btn'); await check('settings theme-menu');
