@@ -299,14 +299,22 @@ test('save outcomes: host errors, full local storage, merged progress', async ()
     const first = persistProgress();
     const second = persistProgress();
     await tick();
-    const merged = (learned) => JSON.stringify({ progress: { 'あ': { learned, stars: 0, last_score: 0, favorite: true } }, status: 'ok' });
+    const merged = (learned) => JSON.stringify({
+      progress: { 'あ': { learned, stars: 0, last_score: 0, favorite: true } },
+      review: { 'あ|read': learned ? '9 1 5 2 0 2 8 0 1' : '5 1 5 1 0 1 4 0 0' }, status: 'ok',
+    });
+    state.review = { 'い|read': '1 1 5 1 0 1 1 0 0' };
     replies[0](merged(false));
     await first;
     assert.equal(state.progress['あ'].learned, undefined, 'an older reply does not replace the page\'s newer map');
+    assert.deepEqual(Object.keys(state.review), ['い|read'], 'nor its newer cards');
     replies[1](merged(true));
     await second;
     assert.equal(state.progress['あ'].learned, true);
     assert.equal(Object.getPrototypeOf(state.progress), null);
+    // The merged cards replace the page's, in a map without a prototype.
+    assert.deepEqual({ ...state.review }, { 'あ|read': '9 1 5 2 0 2 8 0 1' });
+    assert.equal(Object.getPrototypeOf(state.review), null);
   } finally {
     onSaveOutcome(() => {});
   }
