@@ -110,6 +110,55 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
 
+  // The progress file after a year of daily reviews: every item of the three
+  // languages with a card per skill (2,500 items, 5 skills), beside the
+  // entries. The cards hold what the scheduler keeps of those reviews.
+  {
+    const auto map = makeMap(2238);
+    nlohmann::json page = nlohmann::json::parse(pageText(map));
+    nlohmann::json review = nlohmann::json::object();
+    static const char* skills[] = {"read", "write", "meaning", "recall", "listen"};
+    for (int i = 0; i < 2500; ++i)
+      for (const char* s : skills)
+        review["vl:en:lesson-" + std::to_string(i / 40) + ":word-" + std::to_string(i) + ":ことば|" + s] =
+            std::to_string(1766000000 + i * 97) + " 41.2317 5.8124 " + std::to_string(20 + i % 9) + " " +
+            std::to_string(i % 4) + " 2 " + std::to_string(1765000000 + i * 13) + " 0 " + std::to_string(30 + i % 60);
+    page["review"] = review;
+    const std::string text = page.dump();
+    // A fresh home: a store merges a save into what the file already holds.
+    fs::remove(vl::progressPathIn(home));
+    vl::Store store(home);
+    store.loadProgress();
+    store.bridgeSaveProgress(text);
+    double saveCpu = 0, loadCpu = 0;
+    double save = medianMs([&] { store.bridgeSaveProgress(text); }, &saveCpu);
+    double load = medianMs([&] {
+      vl::Store fresh(home);
+      fresh.loadProgress();
+      if (fresh.review()->size() != 12500 || fresh.progress()->size() != map.size()) std::abort();
+    }, &loadCpu);
+    // The same save when another copy of the program wrote the file since:
+    // the file is read again and the page's change merged card by card.
+    double mergeCpu = 0;
+    double merge = medianMs([&] {
+      vl::Store other(home);
+      other.loadProgress();
+      other.bridgeSaveProgress(text);  // rewrites the file: a new identity for `store`
+      store.bridgeSaveProgress(text);
+    }, &mergeCpu);
+    double otherCpu = 0;
+    double other = medianMs([&] {
+      vl::Store o(home);
+      o.loadProgress();
+      o.bridgeSaveProgress(text);
+    }, &otherCpu);
+    std::printf("\nwith review cards: %zu entries + %zu cards, file %.2f MB: save %.2f ms (CPU %.2f), load %.2f ms (CPU %.2f)\n",
+                map.size(), review.size(), static_cast<double>(fs::file_size(store.progressPath())) / (1 << 20), save,
+                saveCpu, load, loadCpu);
+    std::printf("  a save merged into a file another copy wrote: %.2f ms (CPU %.2f)\n", merge - other, mergeCpu - otherCpu);
+    std::fflush(stdout);
+  }
+
   // kill -9 at random moments of a burst of saves of every kana and word.
   const std::string path = vl::progressPathIn(home);
   std::vector<std::string> texts;

@@ -62,6 +62,19 @@ export const PARTS = [
       '2008-2009 Bjoern Hoehrmann. Header-only library, from the Debian package',
       'nlohmann-json3-dev.'],
   },
+  {
+    name: 'ts-fsrs (review scheduling)', files: 'node_modules/ts-fsrs/*', copyright: '2026 Open Spaced Repetition',
+    pkg: 'ts-fsrs', licence: 'MIT',
+    detail: ['Copyright (c) 2026 Open Spaced Repetition. The FSRS scheduling algorithm,',
+      'bundled into the page.'],
+  },
+  {
+    name: 'srs-kit (used by ts-fsrs)', files: 'node_modules/@open-spaced-repetition/srs-kit/*',
+    copyright: '2026 Open Spaced Repetition contributors',
+    pkg: '@open-spaced-repetition/srs-kit', licence: 'BSD-3-Clause',
+    detail: ['Copyright (c) 2026, Open Spaced Repetition contributors. Bundled into the',
+      'page as part of ts-fsrs.'],
+  },
 ];
 
 const MIT = `Permission is hereby granted, free of charge, to any person obtaining a copy
@@ -81,6 +94,12 @@ AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER
 LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM,
 OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN
 THE SOFTWARE.`;
+
+// The BSD terms as srs-kit states them, without its title and copyright lines.
+function bsd3() {
+  const lines = text(join(root, 'node_modules', '@open-spaced-repetition', 'srs-kit', 'LICENSE')).split('\n');
+  return lines.slice(lines.findIndex((l) => l.startsWith('Redistribution'))).join('\n').trim();
+}
 
 function debVersion(name) {
   try {
@@ -114,7 +133,8 @@ export function buildNotices() {
   const ofl = text(join(root, 'node_modules', '@fontsource', 'vazirmatn', 'LICENSE')).split('\n').slice(1).join('\n').trim();
   const sections = [
     ['SIL Open Font License 1.1 (Noto Sans JP, Noto Serif JP, Vazirmatn, Noto Sans Symbols 2)', ofl],
-    ['MIT licence (JSON for Modern C++)', MIT],
+    ['MIT licence (JSON for Modern C++, ts-fsrs)', MIT],
+    ['BSD 3-Clause licence (srs-kit)', bsd3()],
   ];
   for (const [title, file] of [['GNU Lesser General Public License, version 3 (kana-svg-data)', 'LGPL-3'],
     ['GNU General Public License, version 3 (part of the LGPL terms above)', 'GPL-3']]) {
@@ -160,6 +180,7 @@ export function buildDebianCopyright({ contact, site, licence = 'proprietary' })
       'version 3 can be found in "/usr/share/common-licenses/LGPL-3".'].join('\n')));
   out.push('', 'License: OFL-1.1', indent(ofl));
   out.push('', 'License: Expat', indent(MIT));
+  out.push('', 'License: BSD-3-Clause', indent(bsd3()));
   return `${out.join('\n')}\n`;
 }
 

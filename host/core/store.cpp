@@ -11,6 +11,8 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -124,6 +126,25 @@ void putEntries(std::string& out, const ProgressMap& m, bool pretty) {
   out += pretty ? "\n  }" : "}";
 }
 
+// The review object; `pretty`: as it stands in the file, two levels in.
+void putReview(std::string& out, const ReviewMap& m, bool pretty) {
+  if (m.empty()) {
+    out += "{}";
+    return;
+  }
+  out.reserve(out.size() + m.size() * 64);
+  out += '{';
+  bool first = true;
+  for (const auto& [key, text] : m) {
+    out += first ? (pretty ? "\n    " : "") : (pretty ? ",\n    " : ",");
+    putString(out, key);
+    out += pretty ? ": " : ":";
+    putString(out, text);
+    first = false;
+  }
+  out += pretty ? "\n  }" : "}";
+}
+
 // --- decoding ---------------------------------------------------------------
 
 // A 64-bit signed integer in `j`, or nothing (a float, or an integer beyond
@@ -180,6 +201,11 @@ class ProgressReader : public nlohmann::json_sax<json> {
     return std::move(map_);
   }
 
+  // The review member read with the entries (after read()).
+  ReviewMap takeReview() { return std::move(review_); }
+  // Whether the top object has members other than entries and review.
+  bool sawOtherMembers() const { return others_; }
+
   // Lenient reading: how many values were of the wrong type or out of range
   // (each read as its zero value).
   int dropped() const { return dropped_; }
@@ -199,7 +225,13 @@ class ProgressReader : public nlohmann::json_sax<json> {
     return scalar(Kind::Int);
   }
   bool number_float(number_float_t, const string_t&) override { return scalar(Kind::Other); }
-  bool string(string_t&) override { return scalar(Kind::Other); }
+  bool string(string_t& v) override {
+    if (!skipping() && depth_ == 2 && inReview_) {
+      review_.insert_or_assign(review_.end(), reviewKey_, std::move(v));
+      return true;
+    }
+    return scalar(Kind::Other);
+  }
   bool binary(binary_t&) override { return scalar(Kind::Other); }
   bool start_object(std::size_t) override { return open(true); }
   bool start_array(std::size_t) override { return open(false); }
@@ -209,7 +241,12 @@ class ProgressReader : public nlohmann::json_sax<json> {
     if (skipping()) return true;
     if (depth_ == 1) {
       inEntries_ = k == "entries";
+      inReview_ = k == "review";
       if (inEntries_) map_.clear();  // a repeated member: the last one counts
+      if (inReview_) review_.clear();
+      if (!inEntries_ && !inReview_) others_ = true;
+    } else if (depth_ == 2 && inReview_) {
+      reviewKey_ = std::move(k);
     } else if (depth_ == 2) {
       entryKey_ = std::move(k);
     } else if (depth_ == 3) {
@@ -232,6 +269,15 @@ class ProgressReader : public nlohmann::json_sax<json> {
   // A value in the place the reader is at: the top, the entries member, an
   // entry, or a field of an entry. Returns false to stop (strict only).
   bool place(Kind kind) {
+    if (inReview_ && (depth_ == 1 || depth_ == 2)) {
+      // Review that is not an object, or a card that is not a text: dropped
+      // (a file), refused (a save). A null stands for nothing.
+      if (kind == Kind::Null) return true;
+      if (depth_ == 1) review_.clear();
+      if (strict_) return false;
+      ++dropped_;
+      return true;
+    }
     if (depth_ == 1) {
       if (!inEntries_) return true;
       entriesBroken_ = kind != Kind::Null;  // entries that are not an object: nothing readable
@@ -283,7 +329,7 @@ class ProgressReader : public nlohmann::json_sax<json> {
       entry_ = ProgressEntry{};
       return ++depth_, true;
     }
-    if (depth_ == 1 && inEntries_ && object) return ++depth_, true;
+    if (depth_ == 1 && (inEntries_ || inReview_) && object) return ++depth_, true;
     if (!place(Kind::Nested)) return false;
     skipFrom_ = ++depth_;  // nothing inside is read
     return true;
@@ -303,7 +349,11 @@ class ProgressReader : public nlohmann::json_sax<json> {
   int depth_ = 0;
   int skipFrom_ = 0;  // depth whose values are skipped; 0: none
   bool inEntries_ = false;
+  bool inReview_ = false;
+  bool others_ = false;
   std::string entryKey_;
+  std::string reviewKey_;
+  ReviewMap review_;
   Field field_ = Field::None;
   ProgressEntry entry_;
   bool bool_ = false;
@@ -351,23 +401,55 @@ std::string hugeNumbersAsNull(const std::string& text, int& count) {
   return out;
 }
 
-// Reads a progress file leniently: the entries, with how many values were
-// dropped; nothing when the text is not a progress document at all.
-std::optional<ProgressMap> readProgressFile(const std::string& text, int& dropped) {
+// What a progress file holds.
+struct ProgressDoc {
+  ProgressMap entries;
+  ReviewMap review;
+  OtherMembers others;
+};
+
+// The top object's members other than entries and review, each as its JSON
+// text at the place it stands in the file (two spaces in).
+OtherMembers otherMembersOf(const std::string& text) {
+  OtherMembers out;
+  json j = json::parse(text, nullptr, false);
+  if (!j.is_object()) return out;
+  for (const auto& [key, value] : j.items()) {
+    if (key == "entries" || key == "review") continue;
+    std::string member = value.dump(2, ' ', false, kReplace);
+    std::string indented;
+    indented.reserve(member.size() + member.size() / 8);
+    for (char c : member) {
+      indented += c;
+      if (c == '\n') indented += "  ";
+    }
+    out.emplace(key, std::move(indented));
+  }
+  return out;
+}
+
+// Reads a progress file leniently: the entries, review cards and members of
+// a newer version, with how many values were dropped; nothing when the text
+// is not a progress document at all.
+std::optional<ProgressDoc> readProgressFile(const std::string& text, int& dropped) {
   dropped = 0;
   if (!nestingWithin(text)) return std::nullopt;
-  ProgressReader reader(false);
-  if (auto read = reader.read(text)) {
-    dropped = reader.dropped();
-    return read;
-  }
+  auto readFrom = [](const std::string& t, int& count) -> std::optional<ProgressDoc> {
+    ProgressReader reader(false);
+    auto read = reader.read(t);
+    if (!read) return std::nullopt;
+    ProgressDoc doc{std::move(*read), reader.takeReview(), {}};
+    if (reader.sawOtherMembers()) doc.others = otherMembersOf(t);
+    count = reader.dropped();
+    return doc;
+  };
+  if (auto doc = readFrom(text, dropped)) return doc;
   int huge = 0;
   const std::string tamed = hugeNumbersAsNull(text, huge);
   if (huge == 0) return std::nullopt;
-  ProgressReader again(false);
-  auto read = again.read(tamed);
-  if (read) dropped = again.dropped() + huge;
-  return read;
+  auto doc = readFrom(tamed, dropped);
+  if (doc) dropped += huge;
+  return doc;
 }
 
 bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
@@ -402,9 +484,23 @@ std::string encodeConfigFile(const Config& c) {
   return out;
 }
 
-std::string encodeProgressFile(const ProgressMap& m) {
+std::string encodeProgressFile(const ProgressMap& m) { return encodeProgressFile(m, ReviewMap{}, OtherMembers{}); }
+
+// The review member is written only when there are cards: a learner who never
+// reviewed keeps the file an older version writes, byte for byte.
+std::string encodeProgressFile(const ProgressMap& m, const ReviewMap& review, const OtherMembers& others) {
   std::string out = "{\n  \"entries\": ";
   putEntries(out, m, true);
+  if (!review.empty()) {
+    out += ",\n  \"review\": ";
+    putReview(out, review, true);
+  }
+  for (const auto& [key, text] : others) {
+    out += ",\n  ";
+    putString(out, key);
+    out += ": ";
+    out += text;
+  }
   out += "\n}";
   return out;
 }
@@ -431,11 +527,73 @@ ProgressMap mergeProgressChange(const ProgressMap& current, const ProgressMap& b
   return out;
 }
 
+namespace {
+
+// A card's last-review time (its seventh number, seconds); -1 when the text
+// is not a card.
+long long lastReviewOf(const std::string& text) {
+  std::size_t at = 0;
+  for (int field = 0; field < 6; ++field) {
+    at = text.find(' ', at);
+    if (at == std::string::npos) return -1;
+    at = text.find_first_not_of(' ', at);
+    if (at == std::string::npos) return -1;
+  }
+  long long v = -1;
+  const char* begin = text.data() + at;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(begin, end, v);
+  if (ec != std::errc() || (ptr != end && *ptr != ' ')) return -1;
+  return v;
+}
+
+// Of two values of one review record changed on both sides: the one to keep.
+std::string settleReview(const std::string& key, const std::string& theirs, const std::string& ours) {
+  if (key == "@new") {
+    // "<day> <count>": the later day; on the same day, the larger count.
+    const auto split = [](const std::string& t) {
+      const auto sp = t.find(' ');
+      long long n = 0;
+      if (sp != std::string::npos) std::from_chars(t.data() + sp + 1, t.data() + t.size(), n);
+      return std::pair{t.substr(0, sp), n};
+    };
+    const auto [dayT, nT] = split(theirs);
+    const auto [dayO, nO] = split(ours);
+    if (dayT != dayO) return dayT > dayO ? theirs : ours;
+    return nT > nO ? theirs : ours;
+  }
+  if (!key.empty() && key[0] == '@') return ours;
+  return lastReviewOf(theirs) > lastReviewOf(ours) ? theirs : ours;
+}
+
+}  // namespace
+
+ReviewMap mergeReviewChange(const ReviewMap& current, const ReviewMap& base, const ReviewMap& page) {
+  ReviewMap out = current;
+  for (const auto& [key, was] : base)
+    if (!page.contains(key)) out.erase(key);  // removed by the page
+  for (const auto& [key, now] : page) {
+    auto b = base.find(key);
+    if (b != base.end() && b->second == now) continue;  // the page did not change it
+    auto c = out.find(key);
+    if (c == out.end()) {
+      out.emplace(key, now);
+    } else if (b != base.end() && c->second == b->second) {
+      c->second = now;  // changed by the page alone
+    } else {
+      c->second = settleReview(key, c->second, now);
+    }
+  }
+  return out;
+}
+
 Store::Store(std::string home)
     : configPath_(configPathIn(home)),
       progressPath_(progressPathIn(home)),
       progress_(std::make_shared<const ProgressMap>()),
-      pageBase_(progress_) {}
+      pageBase_(progress_),
+      review_(std::make_shared<const ReviewMap>()),
+      reviewBase_(review_) {}
 
 // What was found at a file of the store.
 struct Store::Examined {
@@ -543,6 +701,8 @@ void Store::loadProgress() {
   std::lock_guard lock(progressMutex_);
   removeStaleTemporaries(progressPath_);
   auto map = std::make_shared<ProgressMap>();
+  auto review = std::make_shared<ReviewMap>();
+  others_.clear();
   Examined found = examine(progressPath_);
   progressSeen_ = found.id;
   progressBlocked_.clear();
@@ -551,7 +711,9 @@ void Store::loadProgress() {
   } else if (found.kind == Examined::Text && !blank(found.text)) {
     int dropped = 0;
     if (auto read = readProgressFile(found.text, dropped)) {
-      *map = std::move(*read);
+      *map = std::move(read->entries);
+      *review = std::move(read->review);
+      others_ = std::move(read->others);
       if (dropped > 0) setAside("progress", progressPath_, found, droppedText(dropped), progressBlocked_, nullptr);
     } else {
       setAside("progress", progressPath_, found, "not a readable progress document", progressBlocked_, nullptr);
@@ -559,6 +721,8 @@ void Store::loadProgress() {
   }
   progress_ = std::move(map);
   pageBase_ = progress_;
+  review_ = std::move(review);
+  reviewBase_ = review_;
   progressSeen_ = identityOf(progressPath_);  // keeping a copy changes the file's link count and time
 }
 
@@ -586,7 +750,7 @@ bool Store::saveProgress(std::string* error) {
       if (error) *error = progressBlocked_;
       return false;
     }
-    text = encodeProgressFile(*progress_);
+    text = encodeProgressFile(*progress_, *review_, others_);
   }
   if (!writeFileAtomic(progressPath_, text, 0644, error)) return false;
   std::lock_guard lock(progressMutex_);
@@ -602,6 +766,16 @@ Config Store::config() const {
 std::shared_ptr<const ProgressMap> Store::progress() const {
   std::lock_guard lock(progressMutex_);
   return progress_;
+}
+
+std::shared_ptr<const ReviewMap> Store::review() const {
+  std::lock_guard lock(progressMutex_);
+  return review_;
+}
+
+OtherMembers Store::otherMembers() const {
+  std::lock_guard lock(progressMutex_);
+  return others_;
 }
 
 namespace {
@@ -625,10 +799,13 @@ std::string noticesJson(const std::vector<FileNotice>& notices) {
 std::string Store::bridgeInit() {
   Config c = config();
   std::shared_ptr<const ProgressMap> map;
+  std::shared_ptr<const ReviewMap> review;
   {
     std::lock_guard lock(progressMutex_);
     map = progress_;
+    review = review_;
     pageBase_ = map;  // what the page starts from
+    reviewBase_ = review;
   }
   const auto found = notices();
   std::string out = "{\"audio_mode\":";  // keys in ascending order
@@ -641,6 +818,10 @@ std::string Store::bridgeInit() {
   putString(out, c.learningLang);
   out += ",\"progress\":";
   putEntries(out, *map, false);
+  if (!review->empty()) {
+    out += ",\"review\":";
+    putReview(out, *review, false);
+  }
   out += ",\"theme\":";
   putString(out, c.theme);
   out += ",\"version\":";
@@ -675,13 +856,16 @@ std::string Store::bridgeSaveSettings(const std::string& text) {
 
 // Replaces the progress with the page's map (merged with what another copy
 // of the program saved meanwhile) or, for a reset, with nothing, and saves.
-std::string Store::commitProgress(std::shared_ptr<const ProgressMap> page, bool reset) {
+std::string Store::commitProgress(std::shared_ptr<const ProgressMap> page,
+                                  std::shared_ptr<const ReviewMap> pageReview, bool reset) {
   std::string kept;
   bool merged = false;
   std::shared_ptr<const ProgressMap> next;
+  std::shared_ptr<const ReviewMap> nextReview;
   {
     std::lock_guard lock(progressMutex_);
     auto current = progress_;
+    auto currentReview = review_;
     const FileIdentity now = identityOf(progressPath_);
     if (now != progressSeen_) {
       // Written by someone else since this program last read or wrote it.
@@ -693,7 +877,9 @@ std::string Store::commitProgress(std::shared_ptr<const ProgressMap> page, bool 
       } else if (found.kind == Examined::Text && !blank(found.text)) {
         int dropped = 0;
         if (auto read = readProgressFile(found.text, dropped)) {
-          current = std::make_shared<const ProgressMap>(std::move(*read));
+          current = std::make_shared<const ProgressMap>(std::move(read->entries));
+          currentReview = std::make_shared<const ReviewMap>(std::move(read->review));
+          others_ = std::move(read->others);
           if (dropped > 0) setAside("progress", progressPath_, found, droppedText(dropped), progressBlocked_, &kept);
         } else {
           setAside("progress", progressPath_, found, "not a readable progress document", progressBlocked_, &kept);
@@ -708,8 +894,19 @@ std::string Store::commitProgress(std::shared_ptr<const ProgressMap> page, bool 
       merged = *m != *page;
       next = merged ? std::move(m) : page;
     }
+    if (reset || currentReview == reviewBase_) {
+      nextReview = pageReview;
+    } else {
+      auto m = std::make_shared<const ReviewMap>(mergeReviewChange(*currentReview, *reviewBase_, *pageReview));
+      const bool changed = *m != *pageReview;
+      merged = merged || changed;
+      nextReview = changed ? std::move(m) : pageReview;
+    }
+    if (reset) others_.clear();  // a fresh start forgets a newer version's progress too
     progress_ = next;
     pageBase_ = page;
+    review_ = nextReview;
+    reviewBase_ = pageReview;
   }
   std::string error;
   if (!saveProgress(&error)) return statusError(error);
@@ -724,6 +921,8 @@ std::string Store::commitProgress(std::shared_ptr<const ProgressMap> page, bool 
   if (merged) {
     out += "\"progress\":";
     putEntries(out, *next, false);
+    out += ",\"review\":";
+    putReview(out, *nextReview, false);
     out += ',';
   }
   out += "\"status\":\"ok\"}";
@@ -732,8 +931,12 @@ std::string Store::commitProgress(std::shared_ptr<const ProgressMap> page, bool 
 
 std::string Store::bridgeSaveProgress(const std::string& text) {
   std::optional<ProgressMap> read;
-  if (nestingWithin(text)) read = ProgressReader(true).read(text);
-  if (read) return commitProgress(std::make_shared<const ProgressMap>(std::move(*read)), false);
+  ProgressReader reader(true);
+  if (nestingWithin(text)) read = reader.read(text);
+  if (read) {
+    return commitProgress(std::make_shared<const ProgressMap>(std::move(*read)),
+                          std::make_shared<const ReviewMap>(reader.takeReview()), false);
+  }
   // Not acceptable: read it again as a document to say why.
   json j;
   if (auto err = parseRequest(text, "progress record", j)) return statusError(*err);
@@ -754,9 +957,21 @@ std::string Store::bridgeSaveProgress(const std::string& text) {
       map->emplace_hint(map->end(), key, e);  // the reader's key order is the map's
     }
   }
-  return commitProgress(std::move(map), false);
+  auto review = std::make_shared<ReviewMap>();
+  if (auto it = j.find("review"); it != j.end() && !it->is_null()) {
+    if (!it->is_object()) return statusError("progress field \"review\": expected an object, got " + show(*it));
+    for (const auto& [key, value] : it->get_ref<const json::object_t&>()) {
+      if (value.is_null()) continue;
+      if (!value.is_string())
+        return statusError("review card \"" + cutText(key) + "\": expected a string, got " + show(value));
+      review->emplace_hint(review->end(), key, value.get<std::string>());
+    }
+  }
+  return commitProgress(std::move(map), std::move(review), false);
 }
 
-std::string Store::bridgeResetProgress() { return commitProgress(std::make_shared<const ProgressMap>(), true); }
+std::string Store::bridgeResetProgress() {
+  return commitProgress(std::make_shared<const ProgressMap>(), std::make_shared<const ReviewMap>(), true);
+}
 
 }  // namespace vl

@@ -32,6 +32,16 @@ struct ProgressEntry {
 
 using ProgressMap = std::map<std::string, ProgressEntry>;  // ascending byte order of keys
 
+// The page's review cards: card id ("<item>|<skill>") -> the card's text, kept
+// as the page wrote it. Ids starting with "@" are the review's own records
+// ("@new": "<day> <count>" of new cards begun that day, "@limit": the daily
+// limit of new cards).
+using ReviewMap = std::map<std::string, std::string>;
+
+// Members of the progress file's top object that this version does not know
+// (a newer version's): name -> the member's JSON text as written in the file.
+using OtherMembers = std::map<std::string, std::string>;
+
 // A file of the store that was found but could not be read whole: the page
 // tells the learner where the copy kept of it is (or, with no copy, that
 // nothing is saved over it).
@@ -48,6 +58,11 @@ struct FileNotice {
 // perhaps changed meanwhile by another copy of the program): entries and
 // fields the page did not change keep their current values.
 ProgressMap mergeProgressChange(const ProgressMap& current, const ProgressMap& base, const ProgressMap& page);
+
+// The same for the review cards. A card changed on both sides keeps the one
+// reviewed last (its last-review time); "@new" keeps the later day, and on
+// the same day the larger count; any other record takes the page's value.
+ReviewMap mergeReviewChange(const ReviewMap& current, const ReviewMap& base, const ReviewMap& page);
 
 class Store {
  public:
@@ -78,6 +93,8 @@ class Store {
 
   Config config() const;
   std::shared_ptr<const ProgressMap> progress() const;
+  std::shared_ptr<const ReviewMap> review() const;
+  OtherMembers otherMembers() const;
 
  private:
   struct Examined;
@@ -87,7 +104,8 @@ class Store {
   bool setAside(const char* file, const std::string& path, const Examined& found, const std::string& reason,
                 std::string& blocked, std::string* keptCopy);
   void refreshConfigLocked();
-  std::string commitProgress(std::shared_ptr<const ProgressMap> page, bool reset);
+  std::string commitProgress(std::shared_ptr<const ProgressMap> page, std::shared_ptr<const ReviewMap> pageReview,
+                             bool reset);
 
   std::string configPath_;
   std::string progressPath_;
@@ -98,6 +116,9 @@ class Store {
   mutable std::mutex progressMutex_;
   std::shared_ptr<const ProgressMap> progress_;  // replaced whole, never changed in place
   std::shared_ptr<const ProgressMap> pageBase_;  // the map the page last had (init record or its save)
+  std::shared_ptr<const ReviewMap> review_;      // likewise replaced whole, under the same lock
+  std::shared_ptr<const ReviewMap> reviewBase_;  // the cards the page last had
+  OtherMembers others_;                          // kept from the file, written back on every save
   FileIdentity progressSeen_;
   std::string progressBlocked_;
   mutable std::mutex noticesMutex_;
@@ -107,6 +128,7 @@ class Store {
 // File and reply encodings, exposed for tests.
 std::string encodeConfigFile(const Config& c);
 std::string encodeProgressFile(const ProgressMap& m);
+std::string encodeProgressFile(const ProgressMap& m, const ReviewMap& review, const OtherMembers& others = {});
 std::string statusOk();
 std::string statusError(const std::string& message);
 

@@ -85,6 +85,10 @@ async function colourWalk(page, check) {
   await tab(page, 'audio'); await check('listening');
   await tab(page, 'lessons');
   await page.locator('.lesson-card').first().click(); await check('lesson');
+  await tab(page, 'review');
+  await page.click('#review-start');
+  await page.keyboard.press('Space'); await check('review-answered');
+  await page.click('#review-end');
   await page.click('#settings-btn');
   await page.click('#theme-btn'); await check('settings theme-menu');
 }
@@ -107,6 +111,13 @@ async function walk(page, lang, check) {
     const id = await btn.getAttribute('id');
     await btn.click(); await check(`listening-menu ${id}`);
     await page.keyboard.press('Escape');
+  }
+  // Before the quiz: its answers start the day's new cards.
+  await tab(page, 'review'); await check('review');
+  if (await visible(page, '#review-start')) {
+    await page.click('#review-start'); await check('review-question');
+    await page.keyboard.press('Space'); await check('review-answered');
+    await page.click('#review-end'); await check('review-summary');
   }
   await tab(page, 'lessons'); await check('lessons');
   await page.locator('.lesson-card').first().click(); await check('lesson');

@@ -173,10 +173,10 @@ test('kana grid: one Tab stop, arrows by what is drawn, skip to the detail; prac
       }
       return Infinity;
     })();
-    // the other tabs, the two header buttons, the skip, the script switch,
-    // the four buttons of the kana-set switch, the grid as one stop, then
-    // the panel (it was 54 with a stop per tile)
-    assert.ok(presses <= 15, `${presses} Tabs to the detail panel`);
+    // the other tabs (review the last), the two header buttons, the skip,
+    // the script switch, the four buttons of the kana-set switch, the grid
+    // as one stop, then the panel (it was 55 with a stop per tile)
+    assert.ok(presses <= 16, `${presses} Tabs to the detail panel`);
 
     // The skip button goes there in one step.
     await page.focus('#view-learn .skip-link');

@@ -50,7 +50,7 @@ test('first start with nothing saved', async () => {
     assert.equal(await text(page, '.aq-label'), 'با کیفیت');
     assert.match(await page.innerHTML('.aq-icon'), /<svg width="14"/);
     const tabs = await page.locator('.tab-btn').evaluateAll((b) => b.map((x) => x.textContent.trim()));
-    assert.deepEqual(tabs, ['家 خانه', '案内 راهنما', '学 یادگیری', '練 تمرین', '語 درس‌ها', '音 صوت']);
+    assert.deepEqual(tabs, ['家 خانه', '案内 راهنما', '学 یادگیری', '練 تمرین', '語 درس‌ها', '音 صوت', '復 مرور']);
     await page.click('#settings-btn');
     await page.click('#download-pdf-btn');
     assert.deepEqual(await toasts(page), [{ cls: 'toast info', msg: 'دانلود PDF فقط در نسخه‌ی دسکتاپ فعال است.', desc: null }]);
@@ -123,8 +123,8 @@ test('language switch relabels brand, tabs and menu; the same language again doe
     assert.equal(s.activeTab, 'guide', 'the active tab stays');
     assert.equal(await text(page, '#brand-sub'), 'زبان ولمورا — Learn English Vocabulary');
     const tabs = await page.locator('.tab-btn').evaluateAll((b) => b.map((x) => [x.querySelector('.jp').textContent, x.textContent.trim()]));
-    assert.deepEqual(tabs, [['H', 'H Home'], ['G', 'G Guide'], ['L', 'L Learn'], ['P', 'P Practice'], ['V', 'V Lessons'], ['A', 'A Audio']]);
-    assert.equal(await page.locator('.tab-btn:visible').count(), 6);
+    assert.deepEqual(tabs, [['H', 'H Home'], ['G', 'G Guide'], ['L', 'L Learn'], ['P', 'P Practice'], ['V', 'V Lessons'], ['A', 'A Audio'], ['R', 'R Review']]);
+    assert.equal(await page.locator('.tab-btn:visible').count(), 7);
     await page.click('#lang-btn');
     const active = await page.locator('#lang-menu .dd-item.active').evaluateAll((e) => e.map((x) => x.dataset.lang));
     assert.deepEqual(active, ['en']);
@@ -138,7 +138,7 @@ test('language switch relabels brand, tabs and menu; the same language again doe
     assert.equal(await page.evaluate(() => window.__hostCalls.filter((c) => c[0] === 'vlSaveSettings').length), 1, 'no second save');
 
     await chooseFromMenu(page, '#lang-btn', 'Français');
-    assert.deepEqual(await page.locator('.tab-btn .jp').allTextContents(), ['A', 'G', 'A', 'P', 'L', 'S']);
+    assert.deepEqual(await page.locator('.tab-btn .jp').allTextContents(), ['A', 'G', 'A', 'P', 'L', 'S', 'R']);
     await page.click('#settings-close');
     await page.click('#settings-btn');
     assert.match(await text(page, '#download-pdf-btn'), /دانلود کتاب PDF · Français \/ فرانسوی$/);
@@ -349,6 +349,27 @@ test('font stacks: a system family the host reports absent gives way to the stan
         assert.match(got.en, /^"Segoe UI", "?Inter"?, "?Vazirmatn"?/);
       }
     } finally { await close(); }
+  }
+});
+
+test('the seven tabs keep one row, none cut off, from the 760 × 560 minimum up, in every learning language', async () => {
+  for (const [width, height] of [[760, 560], [900, 700], [960, 700], [1180, 800], [1280, 860]]) {
+    for (const lang of ['ja', 'en', 'fr']) {
+      const { page, close } = await open({ viewport: { width, height }, storage: { vl_learning_lang: lang } });
+      try {
+        const r = await page.evaluate(() => {
+          const strip = document.getElementById('tab-strip');
+          const box = strip.getBoundingClientRect();
+          const tabs = [...strip.querySelectorAll('.tab-btn')].map((b) => b.getBoundingClientRect());
+          return {
+            count: tabs.length,
+            rows: new Set(tabs.map((t) => Math.round(t.top))).size,
+            cut: tabs.filter((t) => t.left < box.left - 0.5 || t.right > box.right + 0.5).length,
+          };
+        });
+        assert.deepEqual(r, { count: 7, rows: 1, cut: 0 }, `${width}×${height} ${lang}`);
+      } finally { await close(); }
+    }
   }
 });
 

@@ -853,3 +853,136 @@ TEST_F(TempHome, TwoStoresOnOneFileMergeInsteadOfOverwriting) {
   c.loadConfig();
   EXPECT_EQ(c.config(), (vl::Config{"forest", "web", "ja"}));
 }
+
+// Review cards ride beside the entries: kept as the page wrote them, written
+// only when there are any, and read back on a restart.
+TEST_F(TempHome, ReviewCardsRoundTripBesideTheEntries) {
+  Store store(home_);
+  store.loadConfig();
+  store.loadProgress();
+  EXPECT_EQ(store.bridgeSaveProgress(
+                R"({"entries":{"あ":{"learned":true,"stars":2,"last_score":80,"favorite":false}},)"
+                R"("review":{"あ|write":"1798000000 2.3 5.1 1 0 1 1797990000 1 0","@new":"2026-12-18 1","vl:fr:a \"b\":x:y|read":"1 2 3 4 0 2 1 0 0 9 later"}})"),
+            R"({"status":"ok"})");
+  const std::string want =
+      "{\n  \"entries\": {\n"
+      "    \"あ\": {\n      \"learned\": true,\n      \"stars\": 2,\n      \"last_score\": 80,\n      \"favorite\": false\n    }\n"
+      "  },\n  \"review\": {\n"
+      "    \"@new\": \"2026-12-18 1\",\n"
+      "    \"vl:fr:a \\\"b\\\":x:y|read\": \"1 2 3 4 0 2 1 0 0 9 later\",\n"
+      "    \"あ|write\": \"1798000000 2.3 5.1 1 0 1 1797990000 1 0\"\n"
+      "  }\n}";
+  EXPECT_EQ(get(store.progressPath()), want);
+  EXPECT_EQ(nlohmann::json::parse(want), nlohmann::json::parse(get(store.progressPath())));
+
+  Store again(home_);
+  again.loadConfig();
+  again.loadProgress();
+  EXPECT_EQ(*again.review(), *store.review());
+  EXPECT_EQ(again.bridgeInit(),
+            R"({"audio_mode":"server","learning_lang":"ja","progress":{"あ":{"learned":true,"stars":2,"last_score":80,"favorite":false}},)"
+            R"("review":{"@new":"2026-12-18 1","vl:fr:a \"b\":x:y|read":"1 2 3 4 0 2 1 0 0 9 later","あ|write":"1798000000 2.3 5.1 1 0 1 1797990000 1 0"},)"
+            R"("theme":"velmora","version":"1.6"})");
+
+  // A reset forgets the cards too.
+  EXPECT_EQ(again.bridgeResetProgress(), R"({"status":"ok"})");
+  EXPECT_TRUE(again.review()->empty());
+  EXPECT_EQ(get(again.progressPath()), kEmptyProgress);
+}
+
+TEST_F(TempHome, OlderFilesReadAsNothingReviewedAndOddReviewMembersAreLenientInFilesStrictInSaves) {
+  struct Case {
+    const char* file;
+    size_t cards;
+  };
+  const Case files[] = {
+      {R"({"entries":{"か":{"learned":true,"stars":2,"last_score":70,"favorite":false}}})", 0},
+      {R"({"entries":{},"review":[1,2]})", 0},
+      {R"({"entries":{},"review":{"a|read":"1 2 3 1 0 1 0 0 0","b|read":7,"c|read":{"x":1}}})", 1},
+      {R"({"review":{"a|read":"x"},"entries":{"か":{}},"newer":{"kept":false}})", 1},
+  };
+  for (const auto& c : files) {
+    put(vl::progressPathIn(home_), c.file);
+    Store store(home_);
+    store.loadProgress();
+    EXPECT_EQ(store.review()->size(), c.cards) << c.file;
+  }
+  Store store(home_);
+  store.loadProgress();
+  for (const char* bad : {R"({"entries":{},"review":[1]})", R"({"entries":{},"review":{"a|read":3}})",
+                          R"({"entries":{},"review":{"a|read":{"due":1}}})"}) {
+    EXPECT_NE(store.bridgeSaveProgress(bad).find("\"error\""), std::string::npos) << bad;
+  }
+  EXPECT_EQ(store.review()->size(), 1u);  // the refused saves changed nothing
+}
+
+// What a newer version wrote beside the entries survives this version's saves
+// as it was; a card that is not a text counts as damage, so the file is kept
+// aside before it is saved over.
+TEST_F(TempHome, NewerMembersSurviveSavesAndOddCardsKeepACopy) {
+  put(vl::progressPathIn(home_),
+      R"({"entries":{},"streaks":{"best":[3,4],"note":"x"},"review":{"a|read":"1 2 3 1 0 1 0 0 0"},"zz":null})");
+  Store store(home_);
+  store.loadProgress();
+  EXPECT_TRUE(store.notices().empty());
+  ASSERT_EQ(store.bridgeSaveProgress(R"({"entries":{"か":{"stars":1}},"review":{"a|read":"5 2 3 2 0 2 4 0 1"}})"),
+            R"({"status":"ok"})");
+  const auto saved = nlohmann::json::parse(get(store.progressPath()));
+  EXPECT_EQ(saved["streaks"], nlohmann::json::parse(R"({"best":[3,4],"note":"x"})"));
+  EXPECT_TRUE(saved.contains("zz"));
+  EXPECT_EQ(saved["review"]["a|read"], "5 2 3 2 0 2 4 0 1");
+  EXPECT_EQ(saved["entries"]["か"]["stars"], 1);
+  // A reset is a fresh start: a newer version's members go with the rest.
+  EXPECT_EQ(store.bridgeResetProgress(), R"({"status":"ok"})");
+  EXPECT_EQ(get(store.progressPath()), kEmptyProgress);
+
+  put(vl::progressPathIn(home_), R"({"entries":{"か":{}},"review":{"a|read":"1 2 3 1 0 1 0 0 0","b|read":7}})");
+  Store odd(home_);
+  odd.loadProgress();
+  ASSERT_EQ(odd.notices().size(), 1u);
+  EXPECT_FALSE(odd.notices()[0].copy.empty());
+  EXPECT_TRUE(fs::exists(odd.notices()[0].copy));
+  EXPECT_EQ(odd.review()->size(), 1u);
+  EXPECT_EQ(odd.progress()->size(), 1u);
+}
+
+// Two copies of the program reviewing at once: each save merges into what the
+// file holds now. A card reviewed on both sides keeps the later review; the
+// day's count of new cards keeps the later day, or the larger count; cards
+// only one side touched are kept from that side.
+TEST_F(TempHome, TwoStoresMergeReviewCardsByTheLaterReview) {
+  Store a(home_), b(home_);
+  a.loadProgress();
+  ASSERT_EQ(a.bridgeSaveProgress(R"({"entries":{},"review":{"x|read":"100 1 5 1 0 1 50 0 0","@new":"2026-12-18 1"}})"),
+            R"({"status":"ok"})");
+  b.loadProgress();
+  b.bridgeInit();
+  // A reviews x at 200 and y at 210; B (still on the old file) reviews x at
+  // 300 and z, and starts its own new cards.
+  a.bridgeSaveProgress(R"({"entries":{},"review":{"x|read":"900 2 5 2 0 2 200 0 1","y|read":"400 1 5 1 0 1 210 0 0",)"
+                       R"("@new":"2026-12-18 3"}})");
+  const std::string reply =
+      b.bridgeSaveProgress(R"({"entries":{},"review":{"x|read":"999 3 5 2 0 2 300 0 2","z|listen":"500 1 5 1 0 1 220 0 0",)"
+                           R"("@new":"2026-12-18 2"}})");
+  const auto j = nlohmann::json::parse(reply);
+  ASSERT_EQ(j["status"], "ok") << reply;
+  const vl::ReviewMap want{{"@new", "2026-12-18 3"},
+                           {"x|read", "999 3 5 2 0 2 300 0 2"},
+                           {"y|read", "400 1 5 1 0 1 210 0 0"},
+                           {"z|listen", "500 1 5 1 0 1 220 0 0"}};
+  EXPECT_EQ(*b.review(), want);
+  EXPECT_EQ(j["review"], nlohmann::json(want));  // B's page is given the merged cards to show
+  Store c(home_);
+  c.loadProgress();
+  EXPECT_EQ(*c.review(), want);
+
+  // A, not having seen B's save, reviews x again but at an earlier moment
+  // than B did (a clock behind): B's later review stands.
+  a.bridgeSaveProgress(R"({"entries":{},"review":{"x|read":"950 2 5 3 0 2 250 0 1","y|read":"400 1 5 1 0 1 210 0 0",)"
+                       R"("@new":"2026-12-19 1"}})");
+  Store d(home_);
+  d.loadProgress();
+  EXPECT_EQ(d.review()->at("x|read"), "999 3 5 2 0 2 300 0 2");
+  EXPECT_EQ(d.review()->at("@new"), "2026-12-19 1");
+  EXPECT_EQ(d.review()->count("z|listen"), 1u);
+}

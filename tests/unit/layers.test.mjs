@@ -26,8 +26,9 @@ export const ALLOWED = {
   'views/kana': [...BELOW_VIEWS, 'views'],
   'views/vocab': [...BELOW_VIEWS, 'views'],
   'views/quiz': [...BELOW_VIEWS, 'views'],
+  'views/review': [...BELOW_VIEWS, 'views'],
   'views/lessons': [...BELOW_VIEWS, 'views', 'views/quiz'],
-  app: [...BELOW_VIEWS, 'views', 'views/kana', 'views/vocab', 'views/quiz', 'views/lessons'],
+  app: [...BELOW_VIEWS, 'views', 'views/kana', 'views/vocab', 'views/quiz', 'views/lessons', 'views/review'],
   '.': ['app', 'widgets', 'content', 'speech'], // main.js, the entry point
 };
 
@@ -43,7 +44,8 @@ function scripts(dir) {
     e.isDirectory() ? scripts(join(dir, e.name)) : e.name.endsWith('.js') ? [join(dir, e.name)] : []);
 }
 
-// file (absolute) -> the page modules it imports (absolute).
+// file (absolute) -> the page modules it imports (absolute). Libraries from
+// node_modules sit outside the layers: any layer may use them.
 export async function importGraph(files) {
   const { metafile } = await esbuild.build({
     stdin: { contents: files.map((f) => `import ${JSON.stringify(f)};`).join('\n'), resolveDir: root },
@@ -51,8 +53,9 @@ export async function importGraph(files) {
   });
   const graph = new Map();
   for (const [path, input] of Object.entries(metafile.inputs)) {
-    if (!path.endsWith('.js') || path === '<stdin>') continue;
-    graph.set(join(root, path), input.imports.filter((i) => i.path.endsWith('.js')).map((i) => join(root, i.path)));
+    if (!path.endsWith('.js') || path === '<stdin>' || path.startsWith('node_modules/')) continue;
+    graph.set(join(root, path), input.imports
+      .filter((i) => i.path.endsWith('.js') && !i.path.startsWith('node_modules/')).map((i) => join(root, i.path)));
   }
   return graph;
 }

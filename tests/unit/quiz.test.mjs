@@ -132,15 +132,33 @@ test('a run: first answer counts, later ones do not, results after the last ques
     const cat = { id: 'x', words: words(n) };
     const run = createQuizRun('en', cat, seeded(n + right));
     const total = Math.min(10, n);
+    const missed = [];
     for (let i = 0; i < total; i++) {
       const opts = showQuestion(run);
       const q = run.questions[run.index];
       const pick = i < right ? q : opts.find((o) => o.word !== q.word);
+      if (i >= right) missed.push({ question: q, chosen: pick });
       assert.deepEqual(answerQuestion(run, pick), { correct: i < right, question: q });
       assert.equal(answerQuestion(run, q), null, 'a second answer is ignored');
       assert.equal(advance(run), i === total - 1);
     }
     assert.equal(answerQuestion(run, cat.words[0]), null);
-    assert.deepEqual(quizResults(run), { correct: right, total, percent: percentOf(right, total), verdict: want });
+    assert.deepEqual(quizResults(run), { correct: right, total, percent: percentOf(right, total), verdict: want, missed });
   }
+});
+
+test('a retry asks only the missed words, each once, with options from the whole category', () => {
+  const cat = { id: 'x', words: words(12) };
+  const only = [cat.words[3], cat.words[7], cat.words[9]];
+  const run = createQuizRun('en', cat, seeded(5), only);
+  assert.deepEqual(new Set(run.questions), new Set(only));
+  assert.equal(run.questions.length, 3);
+  for (let i = 0; i < 3; i++) {
+    const opts = showQuestion(run);
+    assert.equal(opts.length, 4);
+    assert.ok(opts.includes(run.questions[run.index]));
+    answerQuestion(run, opts.find((o) => o.word !== run.questions[run.index].word));
+    advance(run);
+  }
+  assert.deepEqual(quizResults(run).missed.map((m) => m.question), run.questions);
 });

@@ -105,8 +105,8 @@ test('parseReply and the host/page forms of progress', () => {
 test('vlBridgeInit without host: defaults, stored values, broken progress', async () => {
   assert.equal(hasBridge(), false);
   const first = await vlBridgeInit();
-  assert.deepEqual({ ...first, progress: { ...first.progress } },
-    { version: '1.6', theme: 'velmora', audio_mode: 'server', learning_lang: 'ja', progress: {} });
+  assert.deepEqual({ ...first, progress: { ...first.progress }, review: { ...first.review } },
+    { version: '1.6', theme: 'velmora', audio_mode: 'server', learning_lang: 'ja', progress: {}, review: {} });
 
   globalThis.localStorage = new MemoryStorage({
     vl_theme: 'ocean', vl_audio_mode: 'web', vl_learning_lang: 'fr',
@@ -117,12 +117,26 @@ test('vlBridgeInit without host: defaults, stored values, broken progress', asyn
   assert.equal(rec.audio_mode, 'web');
   assert.equal(rec.learning_lang, 'fr');
   assert.equal(rec.progress['か'].lastScore, 50);
+  assert.deepEqual({ ...rec.review }, {}, 'progress kept before review cards existed: nothing reviewed yet');
+
+  globalThis.localStorage = new MemoryStorage({
+    vl_progress: JSON.stringify({ entries: {}, review: { 'か|read': '1 2 3 1 0 1 0 0 0', odd: 4 } }),
+  });
+  assert.deepEqual({ ...(await vlBridgeInit()).review }, { 'か|read': '1 2 3 1 0 1 0 0 0' });
 
   globalThis.localStorage = new MemoryStorage({
     vl_progress: JSON.stringify({ entries: { 'き': { stars: 7, lastScore: 250 }, 'く': { learned: true } } }),
   });
   const clamped = (await vlBridgeInit()).progress;
   assert.deepEqual({ ...clamped }, { 'き': { stars: 3, lastScore: 100 }, 'く': { learned: true } });
+
+  // A newer version's members of the stored progress survive this version's saves.
+  globalThis.localStorage = new MemoryStorage({
+    vl_progress: JSON.stringify({ entries: {}, review: { 'か|read': '1 2 3 1 0 1 0 0 0' }, streaks: { best: 4 } }),
+  });
+  await vlBridgeSaveProgress({ 'か': { stars: 2 } }, { 'か|read': '5 2 3 2 0 2 4 0 1' });
+  assert.deepEqual(JSON.parse(localStorage.getItem('vl_progress')),
+    { streaks: { best: 4 }, entries: { 'か': { stars: 2 } }, review: { 'か|read': '5 2 3 2 0 2 4 0 1' } });
 
   globalThis.localStorage = new MemoryStorage({ vl_progress: '{oops', vl_theme: '' });
   const broken = await vlBridgeInit();
@@ -285,14 +299,22 @@ test('save outcomes: host errors, full local storage, merged progress', async ()
     const first = persistProgress();
     const second = persistProgress();
     await tick();
-    const merged = (learned) => JSON.stringify({ progress: { 'あ': { learned, stars: 0, last_score: 0, favorite: true } }, status: 'ok' });
+    const merged = (learned) => JSON.stringify({
+      progress: { 'あ': { learned, stars: 0, last_score: 0, favorite: true } },
+      review: { 'あ|read': learned ? '9 1 5 2 0 2 8 0 1' : '5 1 5 1 0 1 4 0 0' }, status: 'ok',
+    });
+    state.review = { 'い|read': '1 1 5 1 0 1 1 0 0' };
     replies[0](merged(false));
     await first;
     assert.equal(state.progress['あ'].learned, undefined, 'an older reply does not replace the page\'s newer map');
+    assert.deepEqual(Object.keys(state.review), ['い|read'], 'nor its newer cards');
     replies[1](merged(true));
     await second;
     assert.equal(state.progress['あ'].learned, true);
     assert.equal(Object.getPrototypeOf(state.progress), null);
+    // The merged cards replace the page's, in a map without a prototype.
+    assert.deepEqual({ ...state.review }, { 'あ|read': '9 1 5 2 0 2 8 0 1' });
+    assert.equal(Object.getPrototypeOf(state.review), null);
   } finally {
     onSaveOutcome(() => {});
   }

@@ -12,8 +12,9 @@ import { renderMultilangPractice } from '../views/vocab/practice.js';
 import { renderLessons } from '../views/lessons/lessons.js';
 import { renderAudio } from '../views/kana/listening.js';
 import { renderMultilangAudio } from '../views/vocab/listening.js';
+import { renderReview, bindReview } from '../views/review/review.js';
 
-export const TAB_VALUES = ['home', 'guide', 'learn', 'practice', 'lessons', 'audio'];
+export const TAB_VALUES = ['home', 'guide', 'learn', 'practice', 'lessons', 'audio', 'review'];
 
 // First character of the first group of a kana script ("あ" / "ア"), or of
 // that script in another kana set ("が" / "ガ" for the voiced), or null.
@@ -46,6 +47,7 @@ export function renderTab(tab) {
       if (ja) renderAudio();
       else renderMultilangAudio();
       break;
+    case 'review': bindReview(); renderReview(); break;
     default: break;
   }
 }

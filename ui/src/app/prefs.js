@@ -36,9 +36,9 @@ export const BRAND_SUB = {
 
 // [glyph or letter, label] per tab and language.
 export const TAB_LABELS = {
-  ja: { home: ['家', 'خانه'], guide: ['案内', 'راهنما'], learn: ['学', 'یادگیری'], practice: ['練', 'تمرین'], lessons: ['語', 'درس‌ها'], audio: ['音', 'صوت'] },
-  en: { home: ['H', 'Home'], guide: ['G', 'Guide'], learn: ['L', 'Learn'], practice: ['P', 'Practice'], lessons: ['V', 'Lessons'], audio: ['A', 'Audio'] },
-  fr: { home: ['A', 'Accueil'], guide: ['G', 'Guide'], learn: ['A', 'Apprendre'], practice: ['P', 'Pratique'], lessons: ['L', 'Leçons'], audio: ['S', 'Audio'] },
+  ja: { home: ['家', 'خانه'], guide: ['案内', 'راهنما'], learn: ['学', 'یادگیری'], practice: ['練', 'تمرین'], lessons: ['語', 'درس‌ها'], audio: ['音', 'صوت'], review: ['復', 'مرور'] },
+  en: { home: ['H', 'Home'], guide: ['G', 'Guide'], learn: ['L', 'Learn'], practice: ['P', 'Practice'], lessons: ['V', 'Lessons'], audio: ['A', 'Audio'], review: ['R', 'Review'] },
+  fr: { home: ['A', 'Accueil'], guide: ['G', 'Guide'], learn: ['A', 'Apprendre'], practice: ['P', 'Pratique'], lessons: ['L', 'Leçons'], audio: ['S', 'Audio'], review: ['R', 'Révision'] },
 };
 
 // Tabs shown only while Japanese is being learned (none at present).

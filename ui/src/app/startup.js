@@ -51,6 +51,7 @@ export function applyInitRecord(rec) {
   state.audioMode = r.audio_mode === 'web' ? 'web' : 'server';
   state.learningLang = r.learning_lang === 'en' || r.learning_lang === 'fr' ? r.learning_lang : 'ja';
   state.progress = isObject(r.progress) ? r.progress : {};
+  state.review = isObject(r.review) ? r.review : {};
 }
 
 // Progress and kept best scores stored under the key of a reading since
@@ -355,6 +356,7 @@ export async function resetProgressFlow() {
   });
   if (!yes) return;
   const before = state.progress;
+  const reviewBefore = state.review;
   let reply;
   try {
     reply = await vlBridgeResetProgress();
@@ -365,6 +367,7 @@ export async function resetProgressFlow() {
     // The stored progress was not cleared: keep the page in step with it.
     console.error('vlBridgeResetProgress:', reply.error);
     state.progress = before;
+    state.review = reviewBefore;
     return;
   }
   state.lessonProgress = {};

@@ -3,6 +3,8 @@
 // data, a drawing canvas taking mouse, pen and touch through pointer events,
 // the off-path warning, judging the strokes against the reference medians,
 // marking the strokes that went wrong, and recording a check.
+import { recordReview } from '../state/review.js';
+import { gradeFromStars } from '../state/scheduler.js';
 import { getProgress, setProgress } from '../state/state.js';
 import { svgIcon } from '../widgets/icons.js';
 import { showToast } from '../widgets/toast.js';
@@ -310,9 +312,11 @@ function badge(ctx, [x, y], text, style) {
   ctx.fillStyle = style.color;
 }
 
-// Records a scored check under `key`; returns the patch.
+// Records a scored check under `key`; returns the patch. The check is also a
+// review of writing the item, graded by its stars (saved with the progress).
 export function recordCheck(key, result) {
   const patch = checkPatch(getProgress(key), result);
+  recordReview(key, 'write', gradeFromStars(result.stars), { save: false });
   setProgress(key, patch);
   return patch;
 }

@@ -136,6 +136,15 @@ export function progressSavesBlocked() {
   return hostProgressUnreadable;
 }
 
+// Review cards travel as they are stored: a map of texts. Anything else
+// (a missing member, an older file) reads as nothing reviewed yet.
+export function reviewFrom(map) {
+  const out = emptyMap();
+  if (!isPlainObject(map)) return out;
+  for (const [key, value] of Object.entries(map)) if (typeof value === 'string') out[key] = value;
+  return out;
+}
+
 function localInit() {
   const rec = {
     version: APP_VERSION,
@@ -143,6 +152,7 @@ function localInit() {
     audio_mode: storageGet(LS_AUDIO) || 'server',
     learning_lang: storageGet(LS_LANG) || 'ja',
     progress: emptyMap(),
+    review: emptyMap(),
   };
   const raw = storageGet(LS_PROGRESS);
   if (raw) {
@@ -153,13 +163,14 @@ function localInit() {
           rec.progress[key] = isPlainObject(entry) ? clampRecord(entry) : entry;
         }
       }
+      if (isPlainObject(parsed)) rec.review = reviewFrom(parsed.review);
     } catch { /* not JSON: empty progress */ }
   }
   return rec;
 }
 
 function defaultInit() {
-  return { version: APP_VERSION, theme: 'velmora', audio_mode: 'server', learning_lang: 'ja', progress: emptyMap() };
+  return { version: APP_VERSION, theme: 'velmora', audio_mode: 'server', learning_lang: 'ja', progress: emptyMap(), review: emptyMap() };
 }
 
 // Tells the host that the first view is painted: a host may leave the web
@@ -240,7 +251,7 @@ export async function vlBridgeInit() {
     try {
       const rec = parseReply(await pending);
       if (!isPlainObject(rec) || rec.error) throw new Error(rec && rec.error ? rec.error : 'no init record');
-      return { ...rec, progress: progressFromHost(rec.progress) };
+      return { ...rec, progress: progressFromHost(rec.progress), review: reviewFrom(rec.review) };
     } catch (err) {
       console.error('vlInit: could not read the init record, starting with defaults:', err);
       hostProgressUnreadable = true;
@@ -277,8 +288,9 @@ export async function vlBridgeSaveSettings(o) {
   return reported('settings', stored ? { status: 'ok' } : STORAGE_FAILED);
 }
 
-export async function vlBridgeSaveProgress(entries) {
+export async function vlBridgeSaveProgress(entries, review) {
   const map = isPlainObject(entries) ? entries : {};
+  const cards = reviewFrom(review);
   const fn = hostFn('vlSaveProgress');
   if (fn) {
     if (hostProgressUnreadable) {
@@ -286,13 +298,27 @@ export async function vlBridgeSaveProgress(entries) {
       return reported('progress', { error: 'the stored progress could not be loaded at start-up, so nothing is saved over it' });
     }
     try {
-      return reported('progress', await settle(fn(JSON.stringify({ entries: progressToHost(map) })), 'vlSaveProgress'));
+      return reported('progress', await settle(fn(JSON.stringify({ entries: progressToHost(map), review: cards })), 'vlSaveProgress'));
     } catch (err) {
       console.error('vlSaveProgress:', err);
     }
   }
-  const stored = storageSet(LS_PROGRESS, JSON.stringify({ entries: map }));
+  const stored = storageSet(LS_PROGRESS, JSON.stringify({ ...storedOtherMembers(), entries: map, review: cards }));
   return reported('progress', stored ? { status: 'ok' } : STORAGE_FAILED);
+}
+
+// Members of the stored progress that this version does not write (a newer
+// version's), kept as they are across its saves.
+function storedOtherMembers() {
+  const out = emptyMap();
+  try {
+    const parsed = JSON.parse(storageGet(LS_PROGRESS) || 'null');
+    if (!isPlainObject(parsed)) return out;
+    for (const [key, value] of Object.entries(parsed)) {
+      if (key !== 'entries' && key !== 'review') out[key] = value;
+    }
+  } catch { /* not JSON: nothing to keep */ }
+  return out;
 }
 
 // Empties the page's own copy of the progress on a reset; state.js sets it,

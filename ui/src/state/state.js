@@ -4,7 +4,7 @@
 // The page's one state object. Filled at start-up from the init record; the
 // views read it afresh on every render and change progress only through
 // setProgress (and the reset of the persistence client).
-import { vlBridgeSaveProgress, onProgressReset, emptyMap, progressFromHost } from './bridge.js';
+import { vlBridgeSaveProgress, onProgressReset, emptyMap, progressFromHost, reviewFrom } from './bridge.js';
 
 // Selections of the vocabulary views; a learning-language switch puts them
 // back to these values.
@@ -29,6 +29,7 @@ export const state = {
   selectedChar: null,
   practiceChar: null,
   progress: emptyMap(),
+  review: emptyMap(), // review cards and their settings (state/review.js)
   lessonsView: 'grid',
   selectedLesson: null,
   lessonProgress: {},
@@ -36,7 +37,7 @@ export const state = {
   platform: null, // the host's system ("linux", "windows", ...); null in a plain browser
 };
 
-onProgressReset(() => { state.progress = emptyMap(); });
+onProgressReset(() => { state.progress = emptyMap(); state.review = emptyMap(); });
 
 // Settles once start-up has applied the host's init record and platform.
 let settleStartup;
@@ -72,9 +73,10 @@ export function getProgress(key) {
 let latestSave = 0;
 export function persistProgress() {
   const save = ++latestSave;
-  return vlBridgeSaveProgress(state.progress).then((reply) => {
+  return vlBridgeSaveProgress(state.progress, state.review).then((reply) => {
     if (save === latestSave && reply && !reply.error && reply.progress && typeof reply.progress === 'object') {
       state.progress = progressFromHost(reply.progress);
+      if (reply.review && typeof reply.review === 'object') state.review = reviewFrom(reply.review);
     }
     return reply;
   });

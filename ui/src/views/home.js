@@ -9,6 +9,7 @@ import { escapeHtml } from '../widgets/escape.js';
 import { faDigits, faCount } from '../widgets/text.js';
 import { replaceHtml } from '../widgets/markup.js';
 import { setCountsHtml } from './kana-sets.js';
+import { todaySummary } from './review-items.js';
 
 export function homeContent(lang) {
   return HOME_CONTENT[lang] || HOME_CONTENT.ja;
@@ -48,6 +49,37 @@ function progressHtml(c, lang) {
     card('stars', 'star', faDigits(stars), 'مجموع ستاره‌ها') +
     (lang === 'ja' ? setCountsHtml(state.progress) : '') +
   '</div>';
+}
+
+// Today's reviews: the count due (and new) with the way into the review tab.
+function reviewCardHtml() {
+  return '<div id="home-review" class="card home-review">' +
+    `<span class="home-review-text fa-text">${reviewCountHtml()}</span>` +
+    `<button type="button" id="home-go-review">${svgIcon('refresh', 18)} مرور امروز</button>` +
+  '</div>';
+}
+
+// The count reads the courses, whose data follows the page script in the
+// document: a Japanese home painted before that has the count filled in
+// once the document is read.
+function reviewCountHtml() {
+  let t;
+  try {
+    t = todaySummary();
+  } catch (err) {
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', refreshReviewCount, { once: true });
+    else console.error('home: today\'s reviews:', err);
+    return 'مرور امروز';
+  }
+  if (t.due.length) {
+    return `امروز <b>${faDigits(t.due.length)}</b> مورد برای مرور داری${t.fresh.length ? ` و ${faDigits(t.fresh.length)} مورد جدید` : ''}.`;
+  }
+  return t.fresh.length ? `امروز ${faDigits(t.fresh.length)} مورد جدید برای مرور داری.` : 'برای امروز مروری نمانده.';
+}
+
+function refreshReviewCount() {
+  const el = document.querySelector('#home-review .home-review-text');
+  if (el) el.innerHTML = reviewCountHtml();
 }
 
 function bannerHtml(c) {
@@ -99,7 +131,7 @@ export function renderHome() {
   if (!inner) return;
   const lang = state.learningLang;
   const c = homeContent(lang);
-  if (!replaceHtml(inner, heroHtml(c, lang) + progressHtml(c, lang) + bannerHtml(c) + featuresHtml(c) + aboutHtml(c))) return;
+  if (!replaceHtml(inner, heroHtml(c, lang) + reviewCardHtml() + progressHtml(c, lang) + bannerHtml(c) + featuresHtml(c) + aboutHtml(c))) return;
 
   const on = (id, fn) => { const el = document.getElementById(id); if (el) el.addEventListener('click', fn); };
   on('home-start-hira', () => startScript('hiragana', 'あ'));
@@ -107,6 +139,7 @@ export function renderHome() {
   on('home-start-learn', () => requestTab('learn'));
   on('home-start-lessons', () => requestTab('lessons'));
   on('home-go-guide', () => requestTab('guide'));
+  on('home-go-review', () => requestTab('review'));
   on('home-guide-banner', () => requestTab('guide'));
   inner.querySelector('#home-features')?.addEventListener('click', (e) => {
     const card = e.target.closest('.feature-card[data-tab]');

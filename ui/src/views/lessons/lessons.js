@@ -20,7 +20,7 @@ import { shownMeaningEn, shownExampleEn } from '../../content/multilang.js';
 import { pane, paint, container, target, wordsOf, LATER, setPaneListeners } from '../lesson-pane.js';
 import { QUIZ_MIN_WORDS, percentOf } from '../quiz/rules.js';
 import {
-  startLessonQuiz, restartQuiz, answer, leaveQuiz, endQuiz, onQuizKey, onQuizLeave,
+  startLessonQuiz, restartQuiz, retryMissed, answer, leaveQuiz, endQuiz, onQuizKey, onQuizLeave,
 } from '../quiz/quiz.js';
 
 const INTRO = {
@@ -268,6 +268,7 @@ function onClick(e) {
     case 'quiz': startLessonQuiz(shown.lang, shown.cat); break;
     case 'answer': answer(el); break;
     case 'restart': restartQuiz(); break;
+    case 'retry-missed': retryMissed(); break;
     case 'leave': leaveQuiz(); break;
     default: break;
   }

@@ -9,6 +9,9 @@ import { svgIcon } from '../../widgets/icons.js';
 import { escapeHtml } from '../../widgets/escape.js';
 import { showToast } from '../../widgets/toast.js';
 import { faDigits, faCount, faPercent } from '../../widgets/text.js';
+import { recordReview } from '../../state/review.js';
+import { Rating } from '../../state/scheduler.js';
+import { multilangWordKey } from '../../content/multilang.js';
 import { pane, paint, container, byId, target, wordsOf, lessonsViewActive } from '../lesson-pane.js';
 import {
   QUIZ_MIN_WORDS, QUIZ_STEP_MS, createQuizRun, showQuestion, answerQuestion, isAnswered, advance,
@@ -37,13 +40,13 @@ export function onQuizLeave(fn) {
   backToLesson = fn;
 }
 
-export function startLessonQuiz(lang, c, random = Math.random) {
+export function startLessonQuiz(lang, c, random = Math.random, only = null) {
   if (!c || wordsOf(c).length < QUIZ_MIN_WORDS) {
     showToast(NOT_ENOUGH_WORDS, 'info');
     return;
   }
   endQuiz();
-  activeQuiz = { run: createQuizRun(lang, c, random), timer: null, screen: 'question' };
+  activeQuiz = { run: createQuizRun(lang, c, random, only), timer: null, screen: 'question' };
   pane.shown = { screen: 'quiz', lang, cat: c };
   renderQuestion(activeQuiz);
 }
@@ -51,6 +54,13 @@ export function startLessonQuiz(lang, c, random = Math.random) {
 // The same quiz again, from its results.
 export function restartQuiz() {
   if (activeQuiz) startLessonQuiz(activeQuiz.run.lang, activeQuiz.run.category);
+}
+
+// A quiz of the questions just missed, from the results.
+export function retryMissed() {
+  const a = activeQuiz;
+  if (!a || !a.run.missed.length) return;
+  startLessonQuiz(a.run.lang, a.run.category, Math.random, a.run.missed.map((m) => m.question));
 }
 
 function renderQuestion(a) {
@@ -88,6 +98,9 @@ export function answer(btn) {
   if (!option) return;
   const res = answerQuestion(a.run, option);
   if (!res) return;
+  // Every answer is a review of the word's meaning.
+  recordReview(multilangWordKey(a.run.lang, a.run.category.id, res.question), 'meaning',
+    res.correct ? Rating.Good : Rating.Again);
   const box = container();
   const opts = box.querySelectorAll('.quiz-opt');
   opts.forEach((b) => {
@@ -128,12 +141,29 @@ function renderResults(a) {
       `<div class="quiz-score" aria-label="${escapeHtml(`${faDigits(r.correct)} از ${faDigits(r.total)}`)}">${faCount(r.correct, r.total)}</div>` +
       `<div class="quiz-percent">${faPercent(r.percent)}</div>` +
       `<div class="quiz-verdict">${escapeHtml(r.verdict)}</div>` +
+      missedListHtml(a.run.lang, r.missed) +
       '<div class="quiz-actions">' +
-        `<button type="button" id="quiz-restart" data-act="restart">${svgIcon('refresh', 16)} دوباره</button>` +
+      (r.missed.length
+        ? `<button type="button" id="quiz-retry-missed" data-act="retry-missed">${svgIcon('refresh', 16)} تمرین دوباره‌ی اشتباه‌ها (${faDigits(r.missed.length)})</button>`
+        : '') +
+        `<button type="button" id="quiz-restart" data-act="restart"${r.missed.length ? ' class="ghost"' : ''}>${svgIcon('refresh', 16)} دوباره</button>` +
         `<button type="button" id="quiz-exit" class="ghost" data-act="leave">${svgIcon('book', 16)} بازگشت به درس</button>` +
       '</div>' +
     '</div>' +
-  '</div>', { focusSel: '#quiz-restart' });
+  '</div>', { focusSel: r.missed.length ? '#quiz-retry-missed' : '#quiz-restart' });
+}
+
+// The questions missed: the word, the right meaning and the answer given.
+function missedListHtml(lang, missed) {
+  if (!missed.length) return '';
+  const rows = missed.map(({ question: q, chosen }) =>
+    '<li class="quiz-missed-item">' +
+      target(lang, 'quiz-missed-word', q.word) +
+      `<button type="button" class="ghost icon-btn" data-act="speak" data-audio="${escapeHtml(q.word)}" title="تلفظ" aria-label="تلفظ ${escapeHtml(q.word)}">${svgIcon('sound', 16)}</button>` +
+      `<span class="quiz-missed-right">${escapeHtml(q.meaning_fa)}</span>` +
+      (chosen ? `<span class="quiz-missed-chosen">پاسخ تو: ${escapeHtml(chosen.meaning_fa)}</span>` : '') +
+    '</li>').join('');
+  return `<h3 class="quiz-missed-title">اشتباه‌ها (${faDigits(missed.length)})</h3><ul class="quiz-missed">${rows}</ul>`;
 }
 
 export function leaveQuiz() {

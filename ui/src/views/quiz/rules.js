@@ -65,17 +65,20 @@ export function quizVerdict(percent) {
 }
 
 // One quiz run over category `category` of language `lang`. It lives only
-// while the quiz is on screen and is never stored.
-export function createQuizRun(lang, category, random = Math.random) {
+// while the quiz is on screen and is never stored. `only`: the words to ask
+// (a retry of the missed ones), in a fresh order; options still come from
+// the whole category.
+export function createQuizRun(lang, category, random = Math.random, only = null) {
   const words = (category && category.words) || [];
   return {
     lang,
     category,
     random,
-    questions: buildQuestions(words, random),
+    questions: Array.isArray(only) && only.length ? shuffled(only, random) : buildQuestions(words, random),
     index: 0,
     correct: 0,
     answered: [],
+    missed: [],
     options: null,
   };
 }
@@ -99,6 +102,7 @@ export function answerQuestion(run, option) {
   run.answered[run.index] = true;
   const correct = isCorrectOption(option, q);
   if (correct) run.correct += 1;
+  else run.missed.push({ question: q, chosen: option });
   return { correct, question: q };
 }
 
@@ -115,5 +119,5 @@ export function advance(run) {
 export function quizResults(run) {
   const total = run.questions.length;
   const percent = percentOf(run.correct, total);
-  return { correct: run.correct, total, percent, verdict: quizVerdict(percent) };
+  return { correct: run.correct, total, percent, verdict: quizVerdict(percent), missed: run.missed.slice() };
 }
