@@ -10,6 +10,8 @@ import { join } from 'node:path';
 import { launch, openApp, ensureBuilt, standInHost, SCREENSHOT_DIR } from './browser.mjs';
 import { MULTILANG, multilangWordKey } from '../../ui/src/content/multilang.js';
 import { faDigits } from '../../ui/src/widgets/text.js';
+import { kanaReference } from '../../ui/src/handwriting/references.js';
+import { handTrace, rng } from '../unit/handwriting-panel.mjs';
 
 let browser;
 before(async () => {
@@ -45,8 +47,8 @@ const onScreen = (page) => page.evaluate(() => ({
 test('due kana come first with their counts; a session by keyboard; a miss comes back sooner and the summary counts', async () => {
   const review = {
     'あ|read': reviewCard(-2), 'い|read': reviewCard(-1, 3), 'う|read': reviewCard(5), '@limit': '0',
-    // Writing is reviewed by tracing in the practice view: a due writing card is not asked here.
-    'か|write': reviewCard(-3),
+    // A word's writing card is graded on the word canvases, never asked here.
+    'vl:ja:x:y:|write': reviewCard(-4),
   };
   const { page, errors, close } = await openReview({ review });
   try {
@@ -94,6 +96,74 @@ test('due kana come first with their counts; a session by keyboard; a miss comes
     assert.match(await page.locator('.review-weak li').first().textContent(), /い/);
     await page.click('#review-weak-go');
     assert.match((await onScreen(page)).prompt, /い/);
+    assert.deepEqual(errors, []);
+  } finally { await close(); }
+});
+
+// Draws strokes given in the kana canvas's logical units (400) on the
+// review's canvas with the mouse.
+async function traceOnReview(page, strokes) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('review-dc-draw').getBoundingClientRect();
+    return { x: b.left, y: b.top, w: b.width };
+  });
+  const at = ([x, y]) => [r.x + (x / 400) * r.w, r.y + (y / 400) * r.w];
+  for (const s of strokes) {
+    await page.mouse.move(...at(s[0]));
+    await page.mouse.down();
+    for (const p of s.slice(1)) await page.mouse.move(...at(p));
+    await page.mouse.up();
+  }
+}
+const handOf = (ch, seed) => {
+  const ref = kanaReference(ch);
+  const rand = rng(seed);
+  return ref.strokes.map((m) => handTrace(m, ref.size, rand));
+};
+
+test('the writing card of a kana is traced from memory in the session: the right kana waits days, another kana comes back soon', async () => {
+  const review = { 'き|write': reviewCard(-2), 'か|write': reviewCard(-1), '@limit': '0' };
+  const { page, errors, close } = await openReview({ review });
+  try {
+    assert.match(await page.locator('.review-chips').textContent(), new RegExp(`نوشتن کانا ${faDigits(2)}`));
+    await page.click('#review-start');
+    // き is asked by its sound and romaji, the canvas without its guide.
+    let c = await onScreen(page);
+    assert.match(c.prompt, /ki/);
+    assert.doesNotMatch(c.prompt, /き/);
+    assert.equal(await page.locator('#review-dc-guide').evaluate((g) => getComputedStyle(g).visibility), 'hidden');
+    // Checking an empty canvas asks for a drawing and grades nothing.
+    await page.click('#review-dc-check');
+    assert.equal(await page.locator('#review-next').isHidden(), true);
+    // た has as many strokes as き: another kana, not remembered.
+    await traceOnReview(page, handOf('た', 7));
+    await page.click('#review-dc-check');
+    assert.match(await page.locator('#review-feedback').textContent(), /پاسخ درست: き ki/);
+    await page.keyboard.press('Enter');
+    // か traced faithfully: right.
+    c = await onScreen(page);
+    assert.match(c.prompt, /ka/);
+    await traceOnReview(page, handOf('か', 3));
+    await page.click('#review-dc-check');
+    assert.match(await page.locator('#review-feedback').textContent(), /درست/);
+    assert.equal(await page.locator('#review-write-result .star.filled').count(), 3);
+    await page.keyboard.press('Enter');
+    // The missed き again at the end; Space shows it with its guide.
+    c = await onScreen(page);
+    assert.match(c.prompt, /ki/);
+    await page.keyboard.press('Space');
+    assert.equal(await page.locator('#review-dc-guide').evaluate((g) => getComputedStyle(g).visibility), 'visible');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.locator('#review-right').textContent(), faDigits(1));
+    assert.equal(await page.locator('#review-wrong').textContent(), faDigits(2));
+
+    const saved = await stored(page);
+    const cards = saved.review;
+    assert.ok(dueOf(cards['か|write']) > nowSec() + DAY, 'the right one waits days');
+    assert.ok(dueOf(cards['き|write']) < nowSec() + DAY, 'the wrong one comes back within the day');
+    assert.equal(cards['き|write'].split(' ')[4], '1', 'one lapse');
+    // The checks are kept with the kana's practice marks as well.
+    assert.equal(saved.entries['か']?.stars, 3, JSON.stringify(saved.entries['か']));
     assert.deepEqual(errors, []);
   } finally { await close(); }
 });

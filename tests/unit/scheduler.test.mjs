@@ -47,7 +47,7 @@ test('a wrong answer comes back sooner than a right one', () => {
 });
 
 test('stars of a tracing map to grades', () => {
-  assert.deepEqual([0, 1, 2, 3].map(gradeFromStars), [Rating.Again, Rating.Hard, Rating.Good, Rating.Easy]);
+  assert.deepEqual([0, 1, 2, 3].map(gradeFromStars), [Rating.Again, Rating.Again, Rating.Hard, Rating.Good]);
 });
 
 test('the queue puts due cards first (most overdue, then most lapses) and limits new ones', () => {

@@ -313,10 +313,11 @@ function badge(ctx, [x, y], text, style) {
 }
 
 // Records a scored check under `key`; returns the patch. The check is also a
-// review of writing the item, graded by its stars (saved with the progress).
-export function recordCheck(key, result) {
+// review of writing the item, graded by its stars unless `grade` says
+// otherwise (saved with the progress).
+export function recordCheck(key, result, grade = gradeFromStars(result.stars)) {
   const patch = checkPatch(getProgress(key), result);
-  recordReview(key, 'write', gradeFromStars(result.stars), { save: false });
+  recordReview(key, 'write', grade, { save: false });
   setProgress(key, patch);
   return patch;
 }

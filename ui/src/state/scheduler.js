@@ -79,10 +79,11 @@ export function gradeCard(card, grade, now) {
   return out;
 }
 
-// The grade a tracing earns from its stars (0–3).
+// The grade a tracing earns from its stars (0–3): a wrong or unlearned
+// shape (at most one star) is forgotten, two stars recalled with effort.
 export function gradeFromStars(stars) {
   const s = Number(stars) || 0;
-  return s >= 3 ? Rating.Easy : s === 2 ? Rating.Good : s === 1 ? Rating.Hard : Rating.Again;
+  return s >= 3 ? Rating.Good : s === 2 ? Rating.Hard : Rating.Again;
 }
 
 // Where a card stands for the overview: "new", "learning", "due" or "known".

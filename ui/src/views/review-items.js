@@ -8,16 +8,17 @@ import { state } from '../state/state.js';
 import { todaysQueue } from '../state/review.js';
 import { cardId, splitCardId } from '../state/scheduler.js';
 
-// The skills a review session asks. Writing ('write') has cards too, but they
-// are graded by tracing on the practice canvases (handwriting/tracing.js):
-// they count in the overview and never enter a session.
-export const KANA_SKILLS = Object.freeze(['read', 'listen']);
+// The skills a review session asks. A kana's writing is asked by tracing it
+// in the session; a word's writing card (from the word canvases) is graded
+// there and counts in the overview, but never enters a session.
+export const KANA_SKILLS = Object.freeze(['read', 'write', 'listen']);
 export const WORD_SKILLS = Object.freeze(['meaning', 'recall', 'listen']);
-export const KANA_CARD_SKILLS = Object.freeze(['read', 'write', 'listen']);
+export const KANA_CARD_SKILLS = KANA_SKILLS;
 
 // Whether a card can be asked in a session.
 export function askable(id) {
-  return splitCardId(id).skill !== 'write';
+  const { itemKey, skill } = splitCardId(id);
+  return skill !== 'write' || !itemKey.startsWith('vl:');
 }
 
 // Persian names of the kinds of card, for counts and headings.

@@ -2,7 +2,8 @@
 // mixes them with a few new ones, its summary, and the overview of where each
 // item stands (the kana chart, bars per word category, the weakest items).
 // Keys in a session: 1–4 answer, Space shows the answer, Enter goes on.
-// Writing is reviewed by tracing on the practice canvases, never here.
+// A kana's writing card is answered by tracing it on the session's own
+// canvas (without its guide) and graded by the stars of the check.
 import { state } from '../../state/state.js';
 import { recordReview, newLimit, setNewLimit } from '../../state/review.js';
 import { splitCardId, decodeCard, cardStanding, weakest, Rating } from '../../state/scheduler.js';
@@ -10,7 +11,14 @@ import { KANA } from '../../content/kana.js';
 import { playAudio } from '../../speech/index.js';
 import { svgIcon } from '../../widgets/icons.js';
 import { escapeHtml } from '../../widgets/escape.js';
-import { faDigits } from '../../widgets/text.js';
+import { faDigits, ltr } from '../../widgets/text.js';
+import { createTracingSurface, recordCheck, starSvg, faultListHtml, announceScore, NOTHING_DRAWN } from '../../handwriting/tracing.js';
+import { kanaShape, fillKana } from '../../handwriting/kana-render.js';
+import { KANA_BOX } from '../../handwriting/kana-strokes.js';
+import { drawGrid, DC_LOGICAL, DC_BRUSH, DC_GUIDE_ALPHA, DC_DILATE } from '../../handwriting/drawing-canvas.js';
+import { kanaReference, KANA_GUIDE_BOX, KANA_GUIDE_ORIGIN } from '../../handwriting/references.js';
+import { gradeFromStars } from '../../state/scheduler.js';
+import { showToast } from '../../widgets/toast.js';
 import { reviewItems, kindOf, todaySummary, askable, KIND_NAMES, KANA_CARD_SKILLS } from '../review-items.js';
 
 const OPTION_COUNT = 4;
@@ -99,6 +107,8 @@ function renderCard() {
   if (!box) return;
   if (!c) { renderSummary(); return; }
   const { item, skill } = c;
+  if (skill === 'write') { renderWriteCard(box, item); return; }
+  surface = null;
   const lang = item.kind === 'kana' ? 'ja' : item.lang;
   session.options = buildOptions(item, skill);
   session.answered = false;
@@ -124,6 +134,101 @@ function renderCard() {
   (box.querySelector('.review-opt') || box.querySelector('#review-show'))?.focus();
 }
 
+// --- writing: the kana traced from memory ------------------------------------
+
+const SCRIPT_NAMES = { hiragana: 'هیراگانا', katakana: 'کاتاکانا' };
+let surface = null; // the tracing surface of the writing card on screen
+
+function renderWriteCard(box, item) {
+  const { rec } = item;
+  session.options = null;
+  session.answered = false;
+  session.hinted = false;
+  const total = session.ids.length;
+  box.innerHTML = '<div class="review-session">' +
+    `<div class="review-status">${faDigits(session.index + 1)} از ${faDigits(total)} · <span class="review-kind">${escapeHtml(KIND_NAMES['kana:write'])}</span></div>` +
+    '<div class="card review-card">' +
+      `<div class="review-prompt"><span class="review-big en-text" dir="ltr">${escapeHtml(rec.romaji)}</span>` +
+        `<button type="button" class="ghost review-play" data-act="play">${svgIcon('sound', 18)} گوش بده</button></div>` +
+      `<p class="review-ask">این حرف را به ${escapeHtml(SCRIPT_NAMES[rec.script] || 'کانا')} بنویس.</p>` +
+      '<div class="review-write">' +
+        '<div id="review-dc" class="canvas-container review-canvas">' +
+          '<canvas id="review-dc-guide"></canvas><canvas id="review-dc-draw" aria-label="بوم نوشتن"></canvas>' +
+          '<div class="off-path-badge fa-text">خط خارج از مسیر است — دوباره امتحان کن</div>' +
+        '</div>' +
+        '<div class="review-write-controls">' +
+          `<button type="button" id="review-dc-guide-btn" class="ghost sm" data-act="guide" aria-pressed="false">${svgIcon('eye', 14)} راهنما</button>` +
+          `<button type="button" id="review-dc-clear" class="ghost sm" data-act="clear">${svgIcon('sponge', 14)} پاک کن</button>` +
+          `<button type="button" id="review-dc-check" class="tea sm" data-act="check">${svgIcon('check', 14)} بررسی</button>` +
+        '</div>' +
+      '</div>' +
+      '<div id="review-write-result" class="review-write-result"></div>' +
+      '<button type="button" id="review-show" class="ghost sm" data-act="show">نمی‌دانم، پاسخ را نشان بده <kbd>Space</kbd></button>' +
+      '<div id="review-feedback" class="review-feedback" aria-live="polite"></div>' +
+      `<button type="button" id="review-next" data-act="next" hidden>بعدی <kbd>Enter</kbd></button>` +
+    '</div>' +
+    '<button type="button" id="review-end" class="ghost sm" data-act="end">پایان مرور</button>' +
+  '</div>';
+  const guide = box.querySelector('#review-dc-guide');
+  const draw = box.querySelector('#review-dc-draw');
+  const container = box.querySelector('#review-dc');
+  const shape = kanaShape(rec.char);
+  surface = createTracingSurface({
+    guide, draw, container,
+    logical: DC_LOGICAL,
+    brush: DC_BRUSH,
+    reference: kanaReference(rec.char),
+    tolerance: (48 / KANA_BOX) * KANA_GUIDE_BOX + DC_DILATE,
+    guideAlpha: DC_GUIDE_ALPHA,
+    drawBackground: drawGrid,
+    drawGuide(ctx) {
+      ctx.translate(KANA_GUIDE_ORIGIN, KANA_GUIDE_ORIGIN);
+      ctx.scale(KANA_GUIDE_BOX / KANA_BOX, KANA_GUIDE_BOX / KANA_BOX);
+      fillKana(ctx, shape);
+    },
+    onWarn(on) { container.classList.toggle('off-path', on); },
+  });
+  // Written from memory: the guide waits until the learner asks for it.
+  guide.style.visibility = 'hidden';
+  box.querySelector('#review-dc-check')?.focus();
+}
+
+function showWritingGuide() {
+  if (session && !session.answered) session.hinted = true;
+  const guide = document.getElementById('review-dc-guide');
+  if (guide) guide.style.visibility = 'visible';
+  document.getElementById('review-dc-guide-btn')?.setAttribute('aria-pressed', 'true');
+}
+
+function writingResultHtml(r) {
+  let stars = '';
+  for (let i = 0; i < 3; i++) stars += starSvg(22, `class="star${i < r.stars ? ' filled' : ''}" fill="currentColor"`);
+  return `<div class="practice-result"><div class="stars">${stars}</div>${faultListHtml(r)}</div>`;
+}
+
+// The check of a writing card: its stars grade the card (the check is kept
+// with the kana's practice marks too); nothing drawn asks for a drawing.
+function checkWriting() {
+  const c = current();
+  if (!c || c.skill !== 'write' || session.answered || !surface) return;
+  const r = surface.score();
+  if (!r) {
+    showToast(NOTHING_DRAWN, 'error', 'حرف را روی بوم بنویس.');
+    return;
+  }
+  // Traced over the guide it is not written from memory: at most "hard".
+  const g = session.hinted ? Math.min(gradeFromStars(r.stars), Rating.Hard) : gradeFromStars(r.stars);
+  recordCheck(c.item.key, r, g);
+  surface.showMarks(r);
+  const out = document.getElementById('review-write-result');
+  if (out) out.innerHTML = writingResultHtml(r);
+  announceScore(r);
+  for (const id of ['review-dc-check', 'review-dc-clear', 'review-dc-guide-btn']) document.getElementById(id)?.setAttribute('disabled', '');
+  showWritingGuide();
+  feedback(c.item, c.skill, r.stars >= 2);
+  grade(g, { recorded: true });
+}
+
 function feedback(item, skill, ok) {
   const lang = item.kind === 'kana' ? 'ja' : item.lang;
   const fb = document.getElementById('review-feedback');
@@ -137,12 +242,12 @@ function feedback(item, skill, ok) {
   playAudio(soundText(item), { lang });
 }
 
-function grade(g) {
+function grade(g, { recorded = false } = {}) {
   const c = current();
   if (!c || session.answered) return;
   session.answered = true;
   session.grade = g;
-  recordReview(c.item.key, c.skill, g);
+  if (!recorded) recordReview(c.item.key, c.skill, g);
   const k = kindOf(c.item, c.skill);
   session.stats.perKind[k] = (session.stats.perKind[k] || 0) + 1;
   if (g === Rating.Again) {
@@ -172,6 +277,10 @@ function answer(index) {
 function show() {
   const c = current();
   if (!c || session.answered) return;
+  if (c.skill === 'write') {
+    showWritingGuide();
+    for (const id of ['review-dc-check', 'review-dc-guide-btn']) document.getElementById(id)?.setAttribute('disabled', '');
+  }
   inner()?.querySelectorAll('.review-opt').forEach((b, i) => {
     b.setAttribute('aria-disabled', 'true');
     if (session.options[i].right) b.classList.add('correct');
@@ -202,6 +311,7 @@ function renderSummary() {
     '</div>' +
   '</div>';
   session = null;
+  surface = null;
   box.querySelector('#review-home')?.focus();
 }
 
@@ -312,6 +422,9 @@ function onClick(e) {
     case 'weak': startSession(weakIds); break;
     case 'answer': answer(Number(el.dataset.index)); break;
     case 'show': show(); break;
+    case 'check': checkWriting(); break;
+    case 'clear': if (surface && !session?.answered) { surface.clear(); } break;
+    case 'guide': showWritingGuide(); break;
     case 'next': next(); break;
     case 'play': if (c) playAudio(soundText(c.item), { lang: c.item.kind === 'kana' ? 'ja' : c.item.lang }); break;
     case 'end': if (session) { session.ids.length = session.index + (session.answered ? 1 : 0); renderSummary(); } break;
@@ -368,4 +481,5 @@ export function bindReview() {
 // Leaves a session unfinished (another tab or a language switch).
 export function endReviewSession() {
   session = null;
+  surface = null;
 }
