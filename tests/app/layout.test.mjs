@@ -28,7 +28,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // Each tab, the control a learner came for, and what to click first in it.
 const TABS = [
   { tab: 'home', main: '.hero-cta-row button' },
-  { tab: 'guide', main: '#view-guide .guide-cta-row button' },
+  { tab: 'guide', main: '#view-guide .guide-intro' },
   { tab: 'learn', first: '#learn-group-list .kana-tile', main: '#learn-group-list .kana-tile' },
   { tab: 'practice', first: '#practice-group-list .kana-tile', main: '#dc-check' },
   { tab: 'audio', main: '#audio-play-all' },
@@ -75,7 +75,7 @@ async function chromiumPlan(theme, [width, height]) {
       const main = await page.locator(t.main).first().boundingBox();
       const file = join(SHOTS, `chromium-${theme}-${width}x${height}-${t.tab}.png`);
       const png = await page.screenshot({ path: file });
-      plan.push({ ...t, tabAt: centre(tabBox), firstAt, main, image: readPng(png) });
+      plan.push({ ...t, tabAt: centre(tabBox), firstAt, box: main, image: readPng(png) });
     }
     return { rows, plan };
   } finally { await close(); }
@@ -112,7 +112,7 @@ for (const theme of ['dark', 'light']) {
         win = await sizeWindow(win, width, height);
         assert.equal(`${win.width}×${win.height}`, `${width}×${height}`, 'the window takes the size');
         for (const step of plan) {
-          const m = step.main;
+          const m = step.box;
           if (!m || m.x < 0 || m.y < 0 || m.x + m.width > width || m.y + m.height > height) {
             problems.push(`${width}×${height} ${step.tab}: ${step.main} is not whole in the window (${JSON.stringify(m)})`);
             continue;
