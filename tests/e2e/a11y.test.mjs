@@ -21,6 +21,7 @@ const DOC = process.env.AXE_DOCUMENT || DOCUMENT;
 const REPORT_ONLY = !!process.env.AXE_REPORT_ONLY;
 const THEMES = ['velmora', 'dark', 'light', 'purple', 'pink', 'black', 'claude', 'ocean', 'forest'];
 const BAD = new Set(['serious', 'critical']);
+const QUIZ_STEP_MS = 1300; // the quiz's pause after an answer (views/quiz/rules.js)
 
 let browser;
 const table = {}; // state -> { rule: impact }
@@ -42,6 +43,9 @@ async function openAt(lang, theme) {
     localStorage.setItem('vl_learning_lang', l);
     localStorage.setItem('vl_theme', t);
   }, [lang, theme]);
+  // The page's clock runs in real time; the walk moves it on where the page
+  // only waits (the quiz's pause between questions).
+  await page.clock.install();
   await page.goto(pathToFileURL(DOC).href);
   await waitReady(page);
   await page.addScriptTag({ content: AXE });
@@ -121,7 +125,7 @@ async function walk(page, lang, check) {
     for (let i = 0; i < 60 && !(await visible(page, '.quiz-results')); i++) {
       const opt = page.locator('.quiz-opt:enabled').first();
       if (await opt.count()) await opt.click().catch(() => {});
-      await page.waitForTimeout(300);
+      await page.clock.fastForward(QUIZ_STEP_MS);
     }
     if (await visible(page, '.quiz-results')) await check('results');
   }
