@@ -1,8 +1,9 @@
 // axe-core over every view and state of the page, for the three learning
 // languages, and its colour rules over every theme. One page load per
-// language (all states walked in it) and one per theme; no serious or
-// critical violation may remain. The table of what was found is written to
-// build/a11y/axe-<document>.json for the record.
+// language (all states walked in it) and one for the themes (each screen
+// audited in every theme); no serious or critical violation may remain. The
+// table of what was found is written to build/a11y/axe-<document>.json for
+// the record.
 //
 //   AXE_DOCUMENT=/path/to/index.html   audit another build of the page
 //   AXE_REPORT_ONLY=1                  write the table, assert nothing
@@ -20,6 +21,7 @@ const DOC = process.env.AXE_DOCUMENT || DOCUMENT;
 const REPORT_ONLY = !!process.env.AXE_REPORT_ONLY;
 const THEMES = ['velmora', 'dark', 'light', 'purple', 'pink', 'black', 'claude', 'ocean', 'forest'];
 const BAD = new Set(['serious', 'critical']);
+const QUIZ_STEP_MS = 1300; // the quiz's pause after an answer (views/quiz/rules.js)
 
 let browser;
 const table = {}; // state -> { rule: impact }
@@ -41,6 +43,9 @@ async function openAt(lang, theme) {
     localStorage.setItem('vl_learning_lang', l);
     localStorage.setItem('vl_theme', t);
   }, [lang, theme]);
+  // The page's clock runs in real time; the walk moves it on where the page
+  // only waits (the quiz's pause between questions).
+  await page.clock.install();
   await page.goto(pathToFileURL(DOC).href);
   await waitReady(page);
   await page.addScriptTag({ content: AXE });
@@ -57,9 +62,12 @@ async function openAt(lang, theme) {
 async function audit(page, name, rules) {
   await page.waitForTimeout(150); // transitions settle (motion is reduced)
   const res = await page.evaluate(async (only) => {
-    const r = await globalThis.axe.run(document, only
-      ? { runOnly: { type: 'rule', values: only } }
-      : { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] } });
+    // Only violations are read: axe skips gathering the details of what
+    // passed or was left undecided, most of its time on a page this size.
+    const r = await globalThis.axe.run(document, {
+      runOnly: only ? { type: 'rule', values: only } : { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] },
+      resultTypes: ['violations'],
+    });
     return r.violations.map((v) => ({ id: v.id, impact: v.impact, n: v.nodes.length,
       targets: v.nodes.slice(0, 3).map((x) => x.target.join(' ')) }));
   }, rules || null);
@@ -128,7 +136,7 @@ async function walk(page, lang, check) {
     for (let i = 0; i < 60 && !(await visible(page, '.quiz-results')); i++) {
       const opt = page.locator('.quiz-opt:enabled').first();
       if (await opt.count()) await opt.click().catch(() => {});
-      await page.waitForTimeout(300);
+      await page.clock.fastForward(QUIZ_STEP_MS);
     }
     if (await visible(page, '.quiz-results')) await check('results');
   }
@@ -153,16 +161,28 @@ for (const lang of ['ja', 'en', 'fr']) {
   });
 }
 
-// Colours per theme: the contrast rules over the main screens in Japanese.
+// Colours per theme: the contrast rules over the main screens in Japanese,
+// in one page load: at each screen every other theme is put on in turn (the
+// velmora theme's colours are checked by the walks above, with every rule).
 test('axe: colour contrast in every theme', async () => {
   const found = [];
-  for (const theme of THEMES) {
-    const { context, page } = await openAt('ja', theme);
-    try {
-      await colourWalk(page, async (name) => {
+  const { context, page } = await openAt('ja', 'velmora');
+  try {
+    // Colours are read at rest: no transition lags behind a theme change.
+    await page.addStyleTag({ content: '*, *::before, *::after { transition: none !important; }' });
+    await colourWalk(page, async (name) => {
+      for (const theme of THEMES.filter((t) => t !== 'velmora')) {
+        await page.evaluate((t) => {
+          document.documentElement.setAttribute('data-theme', t);
+          document.body.setAttribute('data-theme', t);
+        }, theme);
         found.push(...await audit(page, `${theme} ${name}`, ['color-contrast', 'link-in-text-block']));
+      }
+      await page.evaluate(() => {
+        document.documentElement.setAttribute('data-theme', 'velmora');
+        document.body.setAttribute('data-theme', 'velmora');
       });
-    } finally { await context.close(); }
-  }
+    });
+  } finally { await context.close(); }
   if (!REPORT_ONLY) assert.equal(fmt(found.filter((v) => BAD.has(v.impact))), '');
 });

@@ -125,3 +125,150 @@ test('text on filled surfaces keeps 4.5:1 (large text 3:1) in all nine themes', 
   }
   assert.deepEqual(failures, []);
 });
+
+// Text over a gradient, an image or a backdrop blur: the colours behind it
+// are not in any style, so they are read from the rendered page. Each view is
+// shot with every text made transparent; behind each run of text (its line
+// boxes) the pixels are compared with the text's colour. The 10th percentile
+// of the contrasts must pass, so the darkest (or lightest) stretch of a
+// gradient counts, while a stray border or icon pixel inside a line box does
+// not.
+
+// Runs in the page: every visible run of text in the viewport, with its
+// colour (alpha and opacity included), its size class and its line boxes.
+function textRuns() {
+  const parse = (s) => {
+    const m = /rgba?\(([^)]+)\)/.exec(s);
+    if (!m) return null;
+    const p = m[1].split(/[ ,/]+/).filter(Boolean).map(Number);
+    return { rgb: p.slice(0, 3), a: p.length > 3 ? p[3] : 1 };
+  };
+  const vw = innerWidth, vh = innerHeight;
+  const out = [];
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, {
+    acceptNode: (n) => (n.data.trim() ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_REJECT),
+  });
+  const byEl = new Map();
+  for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+    const el = n.parentElement;
+    if (!byEl.has(el)) byEl.set(el, []);
+    byEl.get(el).push(n);
+  }
+  for (const [el, nodes] of byEl) {
+    if (el.closest('script, style, noscript, svg, [hidden], #contrast-fixture, #toast-container')) continue;
+    // Disabled controls are not held to a contrast.
+    if (el.closest('button:disabled, [aria-disabled="true"], fieldset:disabled')) continue;
+    if (!el.checkVisibility({ opacityProperty: true, visibilityProperty: true })) continue;
+    const cs = getComputedStyle(el);
+    const fg = parse(cs.webkitTextFillColor || cs.color) || parse(cs.color);
+    if (!fg || fg.a === 0) continue;
+    let op = 1;
+    for (let e = el; e; e = e.parentElement) op *= Number(getComputedStyle(e).opacity);
+    if (op < 0.05) continue;
+    // The line boxes, cut to the viewport and to every clipping ancestor.
+    let clip = { l: 0, t: 0, r: vw, b: vh };
+    for (let e = el; e && e !== document.body; e = e.parentElement) {
+      const s = getComputedStyle(e);
+      if (s.overflowX !== 'visible' || s.overflowY !== 'visible') {
+        const b = e.getBoundingClientRect();
+        clip = { l: Math.max(clip.l, b.left), t: Math.max(clip.t, b.top), r: Math.min(clip.r, b.right), b: Math.min(clip.b, b.bottom) };
+      }
+    }
+    const rects = [];
+    for (const n of nodes) {
+      const range = document.createRange();
+      range.selectNodeContents(n);
+      for (const r of range.getClientRects()) {
+        const x0 = Math.max(Math.floor(r.left), Math.ceil(clip.l)), y0 = Math.max(Math.floor(r.top), Math.ceil(clip.t));
+        const x1 = Math.min(Math.ceil(r.right), Math.floor(clip.r)), y1 = Math.min(Math.ceil(r.bottom), Math.floor(clip.b));
+        // Only text on top counts: not what a dialog's backdrop covers.
+        const hit = x1 - x0 >= 2 && y1 - y0 >= 2 && document.elementFromPoint((x0 + x1) / 2, (y0 + y1) / 2);
+        if (hit && (el.contains(hit) || hit.contains(el))) rects.push([x0, y0, x1, y1]);
+      }
+    }
+    if (!rects.length) continue;
+    const size = parseFloat(cs.fontSize);
+    const large = size >= 24 || (size >= 18.66 && Number(cs.fontWeight) >= 700);
+    const id = el.id ? `#${el.id}` : `${el.tagName.toLowerCase()}${el.classList.length ? `.${[...el.classList].join('.')}` : ''}`;
+    const within = el.parentElement && el.parentElement.closest('[id]');
+    out.push({ sel: `${within ? `#${within.id} ` : ''}${id}`, text: nodes.map((n) => n.data.trim()).join(' ').slice(0, 24), fg: { rgb: fg.rgb, a: fg.a * op }, large, rects });
+  }
+  return out;
+}
+
+// Runs in the page: for each run, the contrast at the 10th percentile of the
+// pixels behind it, and the background colour there.
+async function sampleRuns([png, runs]) {
+  const img = new Image();
+  img.src = `data:image/png;base64,${png}`;
+  await img.decode();
+  const c = new OffscreenCanvas(img.width, img.height);
+  const g = c.getContext('2d', { willReadFrequently: true });
+  g.drawImage(img, 0, 0);
+  const data = g.getImageData(0, 0, img.width, img.height).data;
+  const lin = (v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; };
+  const lum = (r, gr, b) => 0.2126 * lin(r) + 0.7152 * lin(gr) + 0.0722 * lin(b);
+  return runs.map((run) => {
+    const [fr, fgc, fb] = run.fg.rgb, a = Math.min(1, run.fg.a);
+    const seen = [];
+    for (const [x0, y0, x1, y1] of run.rects) {
+      for (let y = y0; y < y1; y++) {
+        for (let x = x0; x < x1; x++) {
+          const i = (y * img.width + x) * 4;
+          const r = data[i], gg = data[i + 1], b = data[i + 2];
+          const tl = lum(fr * a + r * (1 - a), fgc * a + gg * (1 - a), fb * a + b * (1 - a));
+          const bl = lum(r, gg, b);
+          seen.push([(Math.max(tl, bl) + 0.05) / (Math.min(tl, bl) + 0.05), r, gg, b]);
+        }
+      }
+    }
+    seen.sort((p, q) => p[0] - q[0]);
+    const at = seen[Math.floor(seen.length * 0.1)];
+    return { sel: run.sel, text: run.text, large: run.large, fg: run.fg.rgb, contrast: at[0], bg: at.slice(1) };
+  });
+}
+
+// The views' main states: [name, step that reaches it from the previous].
+const VIEWS = [
+  ['home', async () => {}],
+  ['guide', (p) => p.click('#tab-strip [data-tab="guide"]')],
+  ['learn', async (p) => { await p.click('#tab-strip [data-tab="learn"]'); await p.locator('#learn-group-list .kana-tile').first().click(); }],
+  ['practice', async (p) => { await p.click('#tab-strip [data-tab="practice"]'); await p.locator('#practice-group-list .kana-tile').first().click(); }],
+  ['listening', (p) => p.click('#tab-strip [data-tab="audio"]')],
+  ['lessons', (p) => p.click('#tab-strip [data-tab="lessons"]')],
+  ['lesson', (p) => p.locator('.lesson-card').first().click()],
+  ['settings', (p) => p.click('#settings-btn')],
+];
+
+test('text over gradients, images and blurs keeps 4.5:1 (large text 3:1), measured from the rendered pixels, in all nine themes', async () => {
+  const { page, close } = await openApp({ host: standInHost, hostArg: { init: { theme: 'velmora' } } });
+  const failures = [];
+  let counted = 0;
+  try {
+    await page.addStyleTag({ content: '*, *::before, *::after { transition: none !important; animation: none !important; }' });
+    for (const [view, step] of VIEWS) {
+      await step(page);
+      await page.waitForTimeout(200);
+      for (const theme of THEMES) {
+        await page.evaluate((t) => { document.documentElement.dataset.theme = t; document.body.dataset.theme = t; }, theme);
+        const runs = await page.evaluate(textRuns);
+        await page.evaluate(() => {
+          const s = document.createElement('style');
+          s.id = 'cx-clear-text';
+          s.textContent = '*, *::before, *::after { color: transparent !important; -webkit-text-fill-color: transparent !important; text-shadow: none !important; text-decoration-color: transparent !important; caret-color: transparent !important; }';
+          document.head.append(s);
+        });
+        const png = (await page.screenshot()).toString('base64');
+        await page.evaluate(() => document.getElementById('cx-clear-text').remove());
+        const rows = await page.evaluate(sampleRuns, [png, runs]);
+        counted += rows.length;
+        for (const r of rows) {
+          const need = r.large ? 3 : 4.5;
+          if (r.contrast < need) failures.push(`${theme} ${view} ${r.sel} "${r.text}": ${r.contrast.toFixed(2)} < ${need} (text ${r.fg} on ${r.bg})`);
+        }
+      }
+    }
+  } finally { await close(); }
+  assert.ok(counted > 1000, `text runs measured: ${counted}`);
+  assert.deepEqual(failures, []);
+});

@@ -352,8 +352,57 @@ test('on Linux the voice hints point to the high-quality voice, and the start-up
     assert.deepEqual(await startupToasts(), startupToast ? [[TITLE, startupToast]] : [], `${mode} at ${appliedAt}`);
     await say(page, 'な', { tag: 'n' });
     await page.clock.runFor(200 + 1500 + 200 + 1500 + 16000);
-    assert.deepEqual((await toasts(page)).filter((t) => t[0] === INSTALL_TITLE), [[INSTALL_TITLE, `${installHintText} (\u2066no voice started\u2069)`]]);
+    // No Japanese voice among the web view's: nothing is spoken, the learner is told.
+    assert.deepEqual((await toasts(page)).filter((t) => t[0] === INSTALL_TITLE), [[INSTALL_TITLE, `${installHintText} (\u2066no Japanese voice\u2069)`]]);
+    assert.deepEqual(await events(page), ['n:error:no-voice']);
+    assert.deepEqual((await get(page, () => window.__log)).filter((e) => e[0] === 'speak'), []);
     assert.deepEqual(errors, []);
     await page.close();
   }
+});
+
+test('on Linux a play that cannot be spoken is told, and a run of plays tells it once', async () => {
+  const useOnline = 'صدا‌های این سیستم ژاپنی ندارند؛ صدای «با کیفیت» (آنلاین) را با دکمه‌ی صدا در بالای پنجره روشن کن — \u2066turn on the high-quality (online) voice\u2069';
+  const failures = (page) => toasts(page).then((all) => all.filter((t) => t[0] === INSTALL_TITLE));
+  const linux = async (opts) => {
+    const { page, errors } = await openSpeech({ mode: 'web', platform: 'linux', host: false, ...opts });
+    await page.evaluate(() => { window.T.state.platform = 'linux'; window.T.markStartupApplied(); });
+    await page.clock.runFor(4000); // past the start-up check
+    return { page, errors };
+  };
+
+  // A "play all" run over kana the voices cannot read: its items share one
+  // signal, 5 s apart (past the 4 s the message otherwise waits): one message
+  // for the run, every item skipped; a single play after it is told again.
+  const a = await linux({ voices: [EN] });
+  await a.page.evaluate(() => {
+    window.__events = [];
+    const run = new AbortController();
+    ['か', 'き', 'く'].forEach((t, i) => setTimeout(() => window.speakChar(t, {
+      signal: run.signal, onerror: (e) => window.__events.push(`${t}:error:${e.error}`),
+    }), i * 5000));
+  });
+  await a.page.clock.runFor(16000);
+  assert.deepEqual(await events(a.page), ['か:error:no-voice', 'き:error:no-voice', 'く:error:no-voice']);
+  assert.deepEqual(await failures(a.page), [[INSTALL_TITLE, `${useOnline} (\u2066no Japanese voice\u2069)`]]);
+  await say(a.page, 'け', { tag: 'k' });
+  await a.page.clock.runFor(100);
+  assert.equal((await failures(a.page)).length, 2, 'a single play after the run is told');
+  assert.deepEqual(a.errors, []);
+  await a.page.close();
+
+  // The engine fails an utterance in a Japanese voice: told, with its error;
+  // an utterance cut off by the next play is not a failure.
+  const b = await linux({ voices: [JA, EN], plan: ['error', 'start', 'start'] });
+  await say(b.page, 'た', { tag: 't' });
+  await b.page.clock.runFor(1000);
+  assert.deepEqual(await events(b.page), ['t:error:synthesis-failed']);
+  assert.deepEqual(await failures(b.page), [[INSTALL_TITLE, `${useOnline} (\u2066synthesis-failed\u2069)`]]);
+  await b.page.clock.runFor(5000);
+  await say(b.page, 'ち', { tag: 'c' });
+  await b.page.clock.runFor(205);
+  await say(b.page, 'つ', { tag: 'u' });
+  await b.page.clock.runFor(1000);
+  assert.equal((await failures(b.page)).length, 1, 'a cut-off says nothing');
+  await b.page.close();
 });

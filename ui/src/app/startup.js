@@ -285,11 +285,12 @@ export function bindGlobalEvents() {
     btn.addEventListener('click', () => switchTab(btn.dataset.tab));
   });
 
-  // The settings' faces (日本語 in the language menu, say) are fetched
-  // soon after start-up and again when the dialog opens, so its names are
-  // never drawn blank while a face is still on its way.
+  // The settings' faces (日本語 in the language menu, say) are fetched as
+  // soon as the first frame is painted and again when the dialog opens, so
+  // its names are not drawn blank while a face is still on its way (in
+  // WebKitGTK a Japanese face takes over a second to come in).
   on('settings-btn', 'click', () => { loadFacesOf(byId('settings-modal')); openSettings(); });
-  setTimeout(() => { loadFacesOf(byId('settings-modal')).catch(() => {}); }, 2000);
+  afterFirstPaint(() => { loadFacesOf(byId('settings-modal')).catch(() => {}); });
   on('settings-close', 'click', closeSettings);
   const settings = byId('settings-modal');
   settings?.addEventListener('click', (e) => { if (e.target === settings) closeSettings(); });

@@ -149,6 +149,19 @@ export function checkStartupJapaneseVoice() {
   else show();
 }
 
+// A play that cannot be spoken is told once per run: the runs of a "play
+// all" share one abort signal, and the items the run skips after the first
+// stay quiet.
+const toldRuns = new WeakSet();
+function tellCannotSpeak(opts, detail) {
+  const run = opts && opts.signal;
+  if (run) {
+    if (toldRuns.has(run)) return;
+    toldRuns.add(run);
+  }
+  showInstallJapaneseVoiceToast(detail);
+}
+
 export function showInstallJapaneseVoiceToast(detail) {
   if (ttsToastShownRecently) return;
   ttsToastShownRecently = true;
@@ -247,9 +260,21 @@ export function speak(text, opts = {}) {
         setTimeout(waitForVoices, VOICE_WAIT_MS);
         return;
       }
-      showInstallJapaneseVoiceToast('no voices available after 3 retries');
+      tellCannotSpeak(opts, 'no voices available after 3 retries');
       notify(opts.onerror);
       return;
+    }
+    // On Linux the web view's voices are the speech engine it was built with
+    // (Flite: English only). Without a Japanese voice among them nothing can
+    // read kana: the utterance would "play" in silence, so the learner is
+    // told instead and the item is skipped.
+    if (state.platform === 'linux') {
+      if (!voicesLoaded || !jaVoice) pickJapaneseVoice();
+      if (!jaVoice) {
+        tellCannotSpeak(opts, 'no Japanese voice');
+        notify(opts.onerror, { error: 'no-voice' });
+        return;
+      }
     }
     speakJapanese(text, opts);
   };
@@ -285,7 +310,7 @@ function speakJapanese(text, opts) {
       applyNumbers(first, opts, JA_RATE);
     } catch (err) {
       console.error('speak:', err);
-      showInstallJapaneseVoiceToast(`speak() threw: ${(err && err.message) || 'unknown'}`);
+      tellCannotSpeak(opts, `speak() threw: ${(err && err.message) || 'unknown'}`);
       failed(err);
       return;
     }
@@ -294,7 +319,7 @@ function speakJapanese(text, opts) {
     const watchdog = setTimeout(() => {
       if (firstStarted || replaced || aborted(opts)) return;
       replaced = true;
-      fallback(text, first, { started, ended, failed, isFinished: () => finished, isAborted: () => aborted(opts) });
+      fallback(text, first, { started, ended, failed, isFinished: () => finished, isAborted: () => aborted(opts), opts });
     }, START_WATCHDOG_MS);
     first.onstart = () => {
       if (replaced) return;
@@ -310,6 +335,10 @@ function speakJapanese(text, opts) {
     first.onerror = (ev) => {
       if (replaced) return;
       clearTimeout(watchdog);
+      // In the app on Linux an engine error is the only word the learner
+      // would get: say so (a cut-off by a newer play is no failure).
+      const cutOff = ev && (ev.error === 'interrupted' || ev.error === 'canceled');
+      if (!cutOff && !finished && state.platform === 'linux') tellCannotSpeak(opts, (ev && ev.error) || 'engine error');
       failed(ev);
     };
     try {
@@ -317,7 +346,7 @@ function speakJapanese(text, opts) {
       synth().speak(first);
     } catch (err) {
       clearTimeout(watchdog);
-      showInstallJapaneseVoiceToast(`speak() threw: ${(err && err.message) || 'unknown'}`);
+      tellCannotSpeak(opts, `speak() threw: ${(err && err.message) || 'unknown'}`);
       failed(err);
     }
   }, JA_DELAY_MS);
@@ -342,13 +371,13 @@ function fallback(text, first, report) {
       second.volume = first.volume;
       second.pitch = first.pitch;
     } catch (err) {
-      showInstallJapaneseVoiceToast('fallback threw');
+      tellCannotSpeak(report.opts, 'fallback threw');
       report.failed(err);
       return;
     }
     const watchdog = setTimeout(() => {
       if (secondStarted) return;
-      showInstallJapaneseVoiceToast('no voice started');
+      tellCannotSpeak(report.opts, 'no voice started');
       report.failed({ error: 'no-start' });
     }, START_WATCHDOG_MS);
     second.onstart = () => {
@@ -365,7 +394,7 @@ function fallback(text, first, report) {
       // Cut off by a newer utterance, or after the caller was already told:
       // nothing the learner needs to act on.
       const cutOff = ev && (ev.error === 'interrupted' || ev.error === 'canceled');
-      if (!cutOff && !report.isFinished()) showInstallJapaneseVoiceToast('fallback failed');
+      if (!cutOff && !report.isFinished()) tellCannotSpeak(report.opts, 'fallback failed');
       report.failed(ev);
     };
     try {
@@ -373,7 +402,7 @@ function fallback(text, first, report) {
       synth().speak(second);
     } catch (err) {
       clearTimeout(watchdog);
-      showInstallJapaneseVoiceToast('fallback threw');
+      tellCannotSpeak(report.opts, 'fallback threw');
       report.failed(err);
     }
   }, JA_DELAY_MS);
