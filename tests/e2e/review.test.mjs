@@ -131,7 +131,7 @@ test('the writing card of a kana is traced from memory in the session: the right
     let c = await onScreen(page);
     assert.match(c.prompt, /ki/);
     assert.doesNotMatch(c.prompt, /き/);
-    assert.equal(await page.locator('#review-dc-guide').evaluate((g) => getComputedStyle(g).visibility), 'hidden');
+    assert.equal(await page.locator('#review-dc-guide-btn').getAttribute('aria-pressed'), 'false');
     // Checking an empty canvas asks for a drawing and grades nothing.
     await page.click('#review-dc-check');
     assert.equal(await page.locator('#review-next').isHidden(), true);
@@ -152,7 +152,7 @@ test('the writing card of a kana is traced from memory in the session: the right
     c = await onScreen(page);
     assert.match(c.prompt, /ki/);
     await page.keyboard.press('Space');
-    assert.equal(await page.locator('#review-dc-guide').evaluate((g) => getComputedStyle(g).visibility), 'visible');
+    assert.equal(await page.locator('#review-dc-guide-btn').getAttribute('aria-pressed'), 'true');
     await page.keyboard.press('Enter');
     assert.equal(await page.locator('#review-right').textContent(), faDigits(1));
     assert.equal(await page.locator('#review-wrong').textContent(), faDigits(2));

@@ -120,7 +120,7 @@ function renderCard() {
       (optionLang === 'fa' ? `<span class="fa-text">${escapeHtml(o.text)}</span>` : tgt(optionLang, 'review-opt-text', o.text)) +
     '</button>').join('');
   box.innerHTML = '<div class="review-session">' +
-    `<div class="review-status">${faDigits(session.index + 1)} از ${faDigits(total)} · <span class="review-kind">${escapeHtml(KIND_NAMES[kindOf(item, skill)] || '')}</span></div>` +
+    `<div class="review-status">${faDigits(session.index + 1)} از ${faDigits(total)}، <span class="review-kind">${escapeHtml(KIND_NAMES[kindOf(item, skill)] || '')}</span></div>` +
     '<div class="card review-card">' +
       promptHtml(item, skill) +
       `<div class="review-options" role="group" aria-label="گزینه‌ها">${opts}</div>` +
@@ -138,15 +138,17 @@ function renderCard() {
 
 const SCRIPT_NAMES = { hiragana: 'هیراگانا', katakana: 'کاتاکانا' };
 let surface = null; // the tracing surface of the writing card on screen
+let guideShown = false; // whether its guide shows the character
 
 function renderWriteCard(box, item) {
   const { rec } = item;
   session.options = null;
   session.answered = false;
   session.hinted = false;
+  guideShown = false;
   const total = session.ids.length;
   box.innerHTML = '<div class="review-session">' +
-    `<div class="review-status">${faDigits(session.index + 1)} از ${faDigits(total)} · <span class="review-kind">${escapeHtml(KIND_NAMES['kana:write'])}</span></div>` +
+    `<div class="review-status">${faDigits(session.index + 1)} از ${faDigits(total)}، <span class="review-kind">${escapeHtml(KIND_NAMES['kana:write'])}</span></div>` +
     '<div class="card review-card">' +
       `<div class="review-prompt"><span class="review-big en-text" dir="ltr">${escapeHtml(rec.romaji)}</span>` +
         `<button type="button" class="ghost review-play" data-act="play">${svgIcon('sound', 18)} گوش بده</button></div>` +
@@ -181,22 +183,25 @@ function renderWriteCard(box, item) {
     tolerance: (48 / KANA_BOX) * KANA_GUIDE_BOX + DC_DILATE,
     guideAlpha: DC_GUIDE_ALPHA,
     drawBackground: drawGrid,
+    // Written from memory: the practice grid alone until the learner asks
+    // for the character's guide.
     drawGuide(ctx) {
+      if (!guideShown) return;
       ctx.translate(KANA_GUIDE_ORIGIN, KANA_GUIDE_ORIGIN);
       ctx.scale(KANA_GUIDE_BOX / KANA_BOX, KANA_GUIDE_BOX / KANA_BOX);
       fillKana(ctx, shape);
     },
     onWarn(on) { container.classList.toggle('off-path', on); },
   });
-  // Written from memory: the guide waits until the learner asks for it.
-  guide.style.visibility = 'hidden';
-  box.querySelector('#review-dc-check')?.focus();
+  // The prompt stays in view in a short window (the canvas is below it).
+  box.querySelector('.review-play')?.focus();
 }
 
 function showWritingGuide() {
+  if (!surface || guideShown) return;
   if (session && !session.answered) session.hinted = true;
-  const guide = document.getElementById('review-dc-guide');
-  if (guide) guide.style.visibility = 'visible';
+  guideShown = true;
+  surface.renderGuide();
   document.getElementById('review-dc-guide-btn')?.setAttribute('aria-pressed', 'true');
 }
 
