@@ -101,6 +101,21 @@ function promptHtml(item, skill) {
     `<span class="en-text review-sub" dir="ltr">${escapeHtml(item.rec.meaning_en || '')}</span></div><p class="review-ask">کلمه‌اش کدام است؟</p>`;
 }
 
+// A card of the session: where it stands, what it asks (`body`), the way to
+// give up on it, the feedback, the way on, and the end of the session.
+function sessionHtml(kind, body) {
+  return '<div class="review-session">' +
+    `<div class="review-status">${faDigits(session.index + 1)} از ${faDigits(session.ids.length)}، <span class="review-kind">${escapeHtml(KIND_NAMES[kind] || '')}</span></div>` +
+    '<div class="card review-card">' +
+      body +
+      '<button type="button" id="review-show" class="ghost sm" data-act="show">نمی‌دانم، پاسخ را نشان بده <kbd>Space</kbd></button>' +
+      '<div id="review-feedback" class="review-feedback" aria-live="polite"></div>' +
+      `<button type="button" id="review-next" data-act="next" hidden>بعدی <kbd>Enter</kbd></button>` +
+    '</div>' +
+    '<button type="button" id="review-end" class="ghost sm" data-act="end">پایان مرور</button>' +
+  '</div>';
+}
+
 function renderCard() {
   const box = inner();
   const c = current();
@@ -112,24 +127,14 @@ function renderCard() {
   const lang = item.kind === 'kana' ? 'ja' : item.lang;
   session.options = buildOptions(item, skill);
   session.answered = false;
-  const total = session.ids.length;
   const optionLang = skill === 'meaning' ? 'fa' : (skill === 'read' ? 'en' : lang);
   const opts = session.options.map((o, i) =>
     `<button type="button" class="review-opt" data-act="answer" data-index="${i}">` +
       `<span class="quiz-opt-key" aria-hidden="true">${OPTION_LABELS[i]}</span>` +
       (optionLang === 'fa' ? `<span class="fa-text">${escapeHtml(o.text)}</span>` : tgt(optionLang, 'review-opt-text', o.text)) +
     '</button>').join('');
-  box.innerHTML = '<div class="review-session">' +
-    `<div class="review-status">${faDigits(session.index + 1)} از ${faDigits(total)}، <span class="review-kind">${escapeHtml(KIND_NAMES[kindOf(item, skill)] || '')}</span></div>` +
-    '<div class="card review-card">' +
-      promptHtml(item, skill) +
-      `<div class="review-options" role="group" aria-label="گزینه‌ها">${opts}</div>` +
-      '<button type="button" id="review-show" class="ghost sm" data-act="show">نمی‌دانم، پاسخ را نشان بده <kbd>Space</kbd></button>' +
-      '<div id="review-feedback" class="review-feedback" aria-live="polite"></div>' +
-      `<button type="button" id="review-next" data-act="next" hidden>بعدی <kbd>Enter</kbd></button>` +
-    '</div>' +
-    '<button type="button" id="review-end" class="ghost sm" data-act="end">پایان مرور</button>' +
-  '</div>';
+  box.innerHTML = sessionHtml(kindOf(item, skill),
+    promptHtml(item, skill) + `<div class="review-options" role="group" aria-label="گزینه‌ها">${opts}</div>`);
   if (skill === 'listen') playAudio(soundText(item), { lang });
   (box.querySelector('.review-opt') || box.querySelector('#review-show'))?.focus();
 }
@@ -146,11 +151,8 @@ function renderWriteCard(box, item) {
   session.answered = false;
   session.hinted = false;
   guideShown = false;
-  const total = session.ids.length;
-  box.innerHTML = '<div class="review-session">' +
-    `<div class="review-status">${faDigits(session.index + 1)} از ${faDigits(total)}، <span class="review-kind">${escapeHtml(KIND_NAMES['kana:write'])}</span></div>` +
-    '<div class="card review-card">' +
-      `<div class="review-prompt"><span class="review-big en-text" dir="ltr">${escapeHtml(rec.romaji)}</span>` +
+  box.innerHTML = sessionHtml('kana:write',
+    `<div class="review-prompt"><span class="review-big en-text" dir="ltr">${escapeHtml(rec.romaji)}</span>` +
         `<button type="button" class="ghost review-play" data-act="play">${svgIcon('sound', 18)} گوش بده</button></div>` +
       `<p class="review-ask">این حرف را به ${escapeHtml(SCRIPT_NAMES[rec.script] || 'کانا')} بنویس.</p>` +
       '<div class="review-write">' +
@@ -164,13 +166,7 @@ function renderWriteCard(box, item) {
           `<button type="button" id="review-dc-check" class="tea sm" data-act="check">${svgIcon('check', 14)} بررسی</button>` +
         '</div>' +
       '</div>' +
-      '<div id="review-write-result" class="review-write-result"></div>' +
-      '<button type="button" id="review-show" class="ghost sm" data-act="show">نمی‌دانم، پاسخ را نشان بده <kbd>Space</kbd></button>' +
-      '<div id="review-feedback" class="review-feedback" aria-live="polite"></div>' +
-      `<button type="button" id="review-next" data-act="next" hidden>بعدی <kbd>Enter</kbd></button>` +
-    '</div>' +
-    '<button type="button" id="review-end" class="ghost sm" data-act="end">پایان مرور</button>' +
-  '</div>';
+      '<div id="review-write-result" class="review-write-result"></div>');
   const guide = box.querySelector('#review-dc-guide');
   const draw = box.querySelector('#review-dc-draw');
   const container = box.querySelector('#review-dc');
