@@ -11,12 +11,26 @@ import { launchApp, findWindow, clickAt, tempHome, skipWithoutDisplay, APP } fro
 import { grabWindow, savePng } from './screen.mjs';
 import { mkdirSync } from 'node:fs';
 import { ROOT } from './harness.mjs';
+import { openApp } from '../e2e/browser.mjs';
 
 const noNetwork = spawnSync('unshare', ['-rn', 'true']).status === 0 ? false : 'needs unshare -rn (user and network namespaces)';
 
-// Page points in the 1280 × 860 window (right-to-left top bar).
-const TABS = { home: [815, 73], guide: [722, 73], learn: [625, 73], practice: [537, 73], lessons: [452, 73], audio: [357, 73] };
+// Page points in the 1280 × 860 window: the gear, and each tab's centre as
+// Chromium lays out the same document for the course language (the tabs'
+// labels and count set where each one sits).
 const SETTINGS = [55, 73];
+const WALK = ['guide', 'learn', 'practice', 'lessons', 'audio', 'review'];
+async function tabCentres(lang) {
+  const { page, close } = await openApp({ viewport: { width: 1280, height: 860 }, storage: { vl_theme: 'velmora', vl_learning_lang: lang, vl_audio_mode: 'web' } });
+  try {
+    const at = {};
+    for (const tab of ['home', ...WALK]) {
+      const b = await page.locator(`#tab-strip [data-tab="${tab}"]`).boundingBox();
+      at[tab] = [Math.round(b.x + b.width / 2), Math.round(b.y + b.height / 2)];
+    }
+    return at;
+  } finally { await close(); }
+}
 const CONTENT = { x: 20, y: 130, width: 1240, height: 560 }; // below the top bar, above the toasts
 
 // Share of differing pixels between two grabs inside CONTENT.
@@ -55,6 +69,7 @@ async function grabWhen(win, { away, to }, ms = 20000) {
 
 for (const lang of ['ja', 'en', 'fr']) {
   test(`offline, the ${lang} course starts and every view opens`, { skip: skipWithoutDisplay || noNetwork, timeout: 180000 }, async () => {
+    const TABS = await tabCentres(lang);
     const home = tempHome();
     writeFileSync(join(home, '.velmora_language_config.json'), JSON.stringify({ theme: 'velmora', audio_mode: 'web', learning_lang: lang }));
     const app = launchApp({ home, binary: 'unshare', args: ['-rn', APP], env: { VELMORA_PAGE_CONSOLE: '1' } });
@@ -65,7 +80,7 @@ for (const lang of ['ja', 'en', 'fr']) {
       await sleep(3000);
       const grabs = { home: grabWindow(win) };
       let last = grabs.home;
-      for (const tab of ['guide', 'learn', 'practice', 'lessons', 'audio']) {
+      for (const tab of WALK) {
         clickAt(win, ...TABS[tab]);
         last = grabs[tab] = await grabWhen(win, { away: last });
       }
