@@ -243,7 +243,13 @@ test('a quiz of ten distinct words: first click answers, 1300 ms step, score and
     assert.equal(await page.locator('.quiz-verdict').textContent(), 'عالی!');
     assert.equal(await page.locator('.quiz-percent').textContent(), '۸۰٪');
     assert.equal(await page.evaluate(() => localStorage.getItem('vl_lesson_progress')), null);
-    assert.equal(await page.evaluate(() => window.__hostCalls.filter((x) => x[0] === 'vlSaveProgress').length), 0);
+    // No lesson progress: what the quiz saves are its answers as review
+    // cards (word → meaning), one per word asked, the entries untouched.
+    const saved = await page.evaluate(() => window.__hostCalls.filter((x) => x[0] === 'vlSaveProgress').map((x) => JSON.parse(x[1])).at(-1));
+    assert.deepEqual(saved.entries, {});
+    const cards = Object.keys(saved.review).filter((k) => !k.startsWith('@'));
+    assert.equal(cards.length, 10);
+    assert.ok(cards.every((k) => k.endsWith('|meaning')), cards.join(' '));
 
     await page.click('#quiz-restart');
     const again = await question(page);
